@@ -1,0 +1,41 @@
+# The plug-in: one object library that both the module and the unit tests link, so the
+# tests exercise the very objects that ship.
+set(ORB_PLUGIN_SOURCES
+    shell/entry_points.cpp
+    shell/host_services.cpp
+    shell/window_data.cpp
+    raster/colour.cpp
+    raster/clear_frame.cpp
+    raster/draw_line.cpp
+    raster/fonts.cpp
+    raster/text.cpp
+    window/window_control.cpp
+    display/draw_hook.cpp
+    display/reticle.cpp
+    instruments/instrument_model.cpp
+    instruments/clipper.cpp
+    instruments/diagnostic_line.cpp
+    instruments/horizon.cpp
+    instruments/horizon_layer.cpp
+    instruments/tapes.cpp
+    instruments/scales.cpp)
+
+add_library(orb_plugin_objects OBJECT ${ORB_PLUGIN_SOURCES})
+target_include_directories(orb_plugin_objects PUBLIC ${PROJECT_SOURCE_DIR})
+orb_strict_warnings(orb_plugin_objects)
+set_target_properties(orb_plugin_objects PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                                    VISIBILITY_INLINES_HIDDEN ON)
+if(NOT WIN32)
+    # Without unique symbols the module really unloads, and each load starts afresh.
+    target_compile_options(orb_plugin_objects PRIVATE -fno-gnu-unique)
+endif()
+
+add_library(orb_plugin MODULE $<TARGET_OBJECTS:orb_plugin_objects>)
+set_target_properties(orb_plugin PROPERTIES OUTPUT_NAME "ORB-1.0" PREFIX "")
+if(WIN32)
+    set_target_properties(orb_plugin PROPERTIES SUFFIX ".dll")
+    # Nothing of the compiler's run-time is left for Windows to find.
+    target_link_options(orb_plugin PRIVATE -static-libgcc -static-libstdc++)
+else()
+    target_link_options(orb_plugin PRIVATE -Wl,--no-undefined)
+endif()

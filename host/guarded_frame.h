@@ -1,0 +1,34 @@
+// A frame for tests: guard words before and after its pixels and a non-zero fill, so that
+// a write outside the frame or a missed clear shows.
+#pragma once
+
+#include "host/plugin_abi.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace host {
+
+class GuardedFrame {
+  public:
+    static constexpr Pixel Guard = 0x6A6A6A6A;
+    static constexpr Pixel Fill = 0xDEADBEEF;
+    static constexpr std::size_t GuardWords = 1024;
+
+    // A frame of width x height pixels; without pixels, its pixel pointer is null.
+    GuardedFrame(std::int32_t width, std::int32_t height, bool withPixels = true);
+
+    Frame* frame() { return &frame_; }
+    Pixel At(std::int32_t x, std::int32_t y) const;
+    bool GuardsIntact() const;
+    std::size_t PixelCount() const { return pixelCount_; }
+    const Pixel* begin() const { return storage_.data() + GuardWords; }
+    const Pixel* end() const { return begin() + pixelCount_; }
+
+  private:
+    std::vector<Pixel> storage_;
+    std::size_t pixelCount_;
+    Frame frame_;
+};
+
+} // namespace host

@@ -1,0 +1,195 @@
+#include "host/host.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+Host* activeHost = nullptr;
+
+} // namespace
+
+Host::Host() {
+    activeHost = this;
+    FillServiceTable(services);
+    hooks.fill(HookMarker());
+    info.fill(InfoFill);
+}
+
+Host::~Host() {
+    Shutdown();
+    if (activeHost == this)
+        activeHost = nullptr;
+}
+
+Host& Host::Active() {
+    return *activeHost;
+}
+
+// A value no plug-in function has: the hook table starts filled with it.
+HookSlot Host::HookMarker() {
+    return reinterpret_cast<HookSlot>(static_cast<std::uintptr_t>(0x4D4B4D4B));
+}
+
+bool Host::Load(const std::string& path) {
+    module_ = std::make_unique<Module>(path);
+    if (!module_->IsLoaded()) {
+        error_ = module_->error();
+        module_.reset();
+        return false;
+    }
+    ResolveExports();
+    if (!error_.empty()) {
+        module_.reset();
+        return false;
+    }
+    return true;
+}
+
+template <typename Fn> Fn Host::Export(const char* name) {
+    void* address = module_->FindExport(name);
+    if (address == nullptr && error_.empty())
+        error_ = std::string("the plug-in does not export ") + name;
+    return reinterpret_cast<Fn>(address);
+}
+
+void Host::ResolveExports() {
+    error_.clear();
+    getSDKVersion_ = Export<GetSDKVersionFn>("DLLGetSDKVersion");
+    initPrivate_ = Export<InitPrivateFn>("DLLInitPrivate");
+    getReferenceNumber_ = Export<GetReferenceNumberFn>("DLLGetReferenceNumber");
+    init_ = Export<InitFn>("DLLInit");
+    kill_ = Export<KillFn>("DLLKill");
+}
+
+void Host::Start() {
+    sdkVersion = GetSDKVersion();
+    initPrivateResult = InitPrivate(services.data(), referenceNumber);
+    initResult = Init();
+    started_ = true;
+}
+
+void Host::Shutdown() {
+    if (!module_)
+        return;
+    if (started_) {
+        while (!windows_.empty())
+            CloseWindow(windows_.front().handle);
+        Kill();
+        started_ = false;
+    }
+    module_.reset();
+}
+
+std::int32_t Host::GetSDKVersion() {
+    return getSDKVersion_();
+}
+
+std::int32_t Host::InitPrivate(const Service* table, std::int32_t number) {
+    return initPrivate_(table, number);
+}
+
+std::int32_t Host::GetReferenceNumber() {
+    return getReferenceNumber_();
+}
+
+std::int32_t Host::Init() {
+    return init_(hooks.data(), info.data(), pluginHandle);
+}
+
+void Host::Kill() {
+    kill_();
+}
+
+bool Host::HasHook(HookEntry entry) const {
+    return hooks[entry] != HookMarker();
+}
+
+template <typename Fn> Fn Host::HookAt(HookEntry entry) const {
+    return HasHook(entry) ? reinterpret_cast<Fn>(hooks[entry]) : nullptr;
+}
+
+void Host::PressKey(std::int32_t key) {
+    if (auto hook = HookAt<KeyHookFn>(EntryKeyHook))
+        hook(key);
+}
+
+std::int32_t Host::MouseEvent(WindowHandle window, std::uint32_t detail, std::uint32_t x,
+                              std::uint32_t y) {
+    auto hook = HookAt<MouseHookFn>(EntryMouseHook);
+    return hook ? hook(window, detail, x, y) : 0;
+}
+
+std::int32_t Host::SpareWindow(WindowHandle window) {
+    auto hook = HookAt<SpareWindowHookFn>(EntrySpareWindowHook);
+    return hook ? hook(window) : 0;
+}
+
+void Host::RunStartHook() {
+    if (auto hook = HookAt<StartHookFn>(EntryStartHook))
+        hook();
+}
+
+void Host::Draw(WindowHandle window, Frame* frame) {
+    if (auto hook = HookAt<DrawHookFn>(EntryDrawHook))
+        hook(window, frame);
+}
+
+void Host::CreateData(std::uint32_t kindTag, std::uint32_t typeTag, CellWord** cellSlot) {
+    if (auto hook = HookAt<CreateDataHookFn>(EntryCreateDataHook))
+        hook(kindTag, typeTag, cellSlot);
+}
+
+void Host::DestroyData(CellWord* cell) {
+    if (auto hook = HookAt<DestroyDataHookFn>(EntryDestroyDataHook))
+        hook(cell);
+}
+
+Window* Host::FindWindow(WindowHandle handle) {
+    auto found = std::find_if(windows_.begin(), windows_.end(),
+                              [handle](const Window& window) { return window.handle == handle; });
+    return found == windows_.end() ? nullptr : &*found;
+}
+
+CellWord* Host::AcquireDataCell(std::int32_t) {
+    if (windowBeingOpened_ != nullptr)
+        return windowBeingOpened_->cell.data();
+    return looseCells_.emplace_back().data();
+}
+
+std::int32_t Host::RegisterWindowType(std::uint32_t plugin, std::uint32_t kindTag,
+                                      std::uint32_t typeTag) {
+    windowTypes_.push_back(WindowType{plugin, kindTag, typeTag});
+    return 1;
+}
+
+WindowHandle Host::OpenWindow(std::uint32_t typeTag, std::int32_t x, std::int32_t y,
+                              std::int32_t width, std::int32_t height, std::uint32_t flags) {
+    auto type = std::find_if(windowTypes_.begin(), windowTypes_.end(),
+                             [typeTag](const WindowType& t) { return t.typeTag == typeTag; });
+    const std::uint32_t kindTag = type == windowTypes_.end() ? 0 : type->kindTag;
+    Window& window = windows_.emplace_back(
+        Window{nextHandle_++, kindTag, typeTag, x, y, width, height, flags, {}, nullptr});
+    // Every new window is offered to the plug-in, which attaches data to its own type only.
+    windowBeingOpened_ = &window;
+    CreateData(kindTag, typeTag, &window.cellSlot);
+    windowBeingOpened_ = nullptr;
+    if (onWindowOpened)
+        onWindowOpened(window);
+    return window.handle;
+}
+
+std::int32_t Host::CloseWindow(WindowHandle handle) {
+    auto found = std::find_if(windows_.begin(), windows_.end(),
+                              [handle](const Window& window) { return window.handle == handle; });
+    if (found == windows_.end())
+        return 0;
+    if (found->cellSlot != nullptr)
+        DestroyData(found->cellSlot);
+    windows_.erase(found);
+    return 1;
+}
+
+} // namespace host

@@ -1,0 +1,161 @@
+// The emulated host: loads a plug-in, runs its start-up, owns the service table, the
+// windows with their data cells, the screen, the aircraft and the fonts' records, and
+// delivers keys, mouse events and frames to the plug-in's hooks.
+#pragma once
+
+#include "host/call_log.h"
+#include "host/module_loader.h"
+#include "host/plugin_abi.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// What the aircraft getters hand out.
+struct AircraftState {
+    double attitude[3] = {0.0, 0.0, 0.0};    // pitch, yaw, roll; radians
+    double orientation[3] = {0.0, 0.0, 0.0}; // the second above zero: inverted
+    float airspeed = 0.0f;
+    float heightAboveGround = 0.0f;
+    float heading = 0.0f;
+    float verticalSpeed = 0.0f;
+};
+
+struct Window {
+    WindowHandle handle;
+    std::uint32_t kindTag;
+    std::uint32_t typeTag;
+    std::int32_t x, y, width, height;
+    std::uint32_t flags;
+    std::array<CellWord, CellWords> cell{};
+    CellWord* cellSlot = nullptr; // what the plug-in stored through CreateDataHook
+};
+
+struct WindowType {
+    std::uint32_t pluginHandle;
+    std::uint32_t kindTag;
+    std::uint32_t typeTag;
+};
+
+// Marks a font record as loaded by this host, behind the file name.
+struct HostFontTag {
+    static constexpr std::size_t Offset = 48;
+    static constexpr std::uint32_t Magic = 0x544E4F46; // "FONT"
+};
+
+class Host {
+  public:
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The host whose services the table calls; there is one at a time.
+    static Host& Active();
+
+    // Loads the module and resolves the five exports; false with error() on failure.
+    bool Load(const std::string& path);
+    const std::string& error() const { return error_; }
+
+    // DLLGetSDKVersion, DLLInitPrivate, DLLInit, in that order.
+    void Start();
+    // Closes every window that is still open, then DLLKill and unloading.
+    void Shutdown();
+
+    // Events, as the host delivers them.
+    void PressKey(std::int32_t key);
+    std::int32_t MouseEvent(WindowHandle window, std::uint32_t detail, std::uint32_t x,
+                            std::uint32_t y);
+    std::int32_t SpareWindow(WindowHandle window);
+    void RunStartHook();
+    void Draw(WindowHandle window, Frame* frame);
+    void CreateData(std::uint32_t kindTag, std::uint32_t typeTag, CellWord** cellSlot);
+    void DestroyData(CellWord* cell);
+
+    // The exports, called directly.
+    std::int32_t GetSDKVersion();
+    std::int32_t InitPrivate(const Service* services, std::int32_t number);
+    std::int32_t GetReferenceNumber();
+    std::int32_t Init();
+    void Kill();
+
+    // Host state that services read and tests set.
+    std::int32_t screenWidth = 1024;
+    std::int32_t screenHeight = 768;
+    std::int32_t ready = 1;
+    AircraftState aircraft;
+    std::int32_t referenceNumber = 7;
+    std::uint32_t pluginHandle = 0x504C4731;
+
+    // Runs inside OpenWindow, after the window and its data cell exist and before the
+    // handle is returned: a real host may already draw the window then.
+    std::function<void(Window&)> onWindowOpened;
+
+    // Hooks for a host program: text drawing, frame hand-back and font loading.
+    std::function<void(Frame*, unsigned char* record, std::int32_t x, std::int32_t y,
+                       std::uint32_t colour, const char* text)>
+        onDrawText;
+    std::function<void(Frame*, std::uint32_t keyColour)> onPresentFrame;
+    std::function<void(unsigned char* record)> onLoadFont;
+    std::function<void(unsigned char* record)> onUnloadFont;
+
+    // What the start-up learned and the records the plug-in filled.
+    std::int32_t sdkVersion = 0;
+    std::int32_t initPrivateResult = 0;
+    std::int32_t initResult = 0;
+    std::array<Service, ServiceCount> services{};
+    std::array<HookSlot, HookTableEntries> hooks{};
+    std::array<unsigned char, InfoBlockSize> info{};
+
+    static constexpr unsigned char InfoFill = 0xA5;
+    static HookSlot HookMarker();
+
+    CallLog log;
+
+    const std::list<Window>& windows() const { return windows_; }
+    Window* FindWindow(WindowHandle handle);
+    const std::vector<WindowType>& windowTypes() const { return windowTypes_; }
+
+    // Services' work, called through the table.
+    CellWord* AcquireDataCell(std::int32_t reference);
+    std::int32_t RegisterWindowType(std::uint32_t plugin, std::uint32_t kindTag,
+                                    std::uint32_t typeTag);
+    WindowHandle OpenWindow(std::uint32_t typeTag, std::int32_t x, std::int32_t y,
+                            std::int32_t width, std::int32_t height, std::uint32_t flags);
+    std::int32_t CloseWindow(WindowHandle handle);
+
+    // Whether the plug-in's hook table entry was written.
+    bool HasHook(HookEntry entry) const;
+
+  private:
+    template <typename Fn> Fn Export(const char* name);
+    template <typename Fn> Fn HookAt(HookEntry entry) const;
+    void ResolveExports();
+
+    std::unique_ptr<Module> module_;
+    bool started_ = false;
+    std::string error_;
+    GetSDKVersionFn getSDKVersion_ = nullptr;
+    InitPrivateFn initPrivate_ = nullptr;
+    GetReferenceNumberFn getReferenceNumber_ = nullptr;
+    InitFn init_ = nullptr;
+    KillFn kill_ = nullptr;
+
+    std::list<Window> windows_;
+    std::vector<WindowType> windowTypes_;
+    Window* windowBeingOpened_ = nullptr;
+    std::list<std::array<CellWord, CellWords>> looseCells_; // cells acquired outside OpenWindow
+    WindowHandle nextHandle_ = 0x100;
+};
+
+// Fills a service table: the host's services in their slots, and in every other slot a
+// function that records that it was called.
+void FillServiceTable(std::array<Service, ServiceCount>& table);
+
+} // namespace host

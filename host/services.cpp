@@ -1,0 +1,186 @@
+// The host's service table: the seventeen services a plug-in of this kind uses, each doing
+// the host's work and recording its call, and in every other slot a recorder.
+#include "host/host.h"
+
+#include <cstring>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+std::uint64_t Word(const void* pointer) {
+    return reinterpret_cast<std::uintptr_t>(pointer);
+}
+std::uint64_t Word(std::uint32_t value) {
+    return value;
+}
+std::uint64_t Word(std::int32_t value) {
+    return static_cast<std::uint32_t>(value);
+}
+
+template <typename... Args> void Record(int slot, Args... args) {
+    Host::Active().log.Record(ServiceCall{slot, {Word(args)...}, {}, {}});
+}
+
+// The aircraft reference the host hands out for the user's aircraft.
+constexpr std::uint32_t UserAircraftWord = 0x52455355; // "USER"
+
+CellWord* HOST_CALL AcquireDataCell(std::int32_t reference) {
+    Record(SlotAcquireDataCell, reference);
+    return Host::Active().AcquireDataCell(reference);
+}
+
+std::int32_t HOST_CALL RegisterWindowType(std::uint32_t plugin, std::uint32_t kindTag,
+                                          std::uint32_t typeTag) {
+    Record(SlotRegisterWindowType, plugin, kindTag, typeTag);
+    return Host::Active().RegisterWindowType(plugin, kindTag, typeTag);
+}
+
+std::int32_t HOST_CALL PresentFrame(Frame* frame, std::uint32_t keyColour) {
+    Record(SlotPresentFrame, frame, keyColour);
+    Host& host = Host::Active();
+    if (host.onPresentFrame)
+        host.onPresentFrame(frame, keyColour);
+    return 1;
+}
+
+std::string FileNameOf(const unsigned char* record) {
+    const char* text = reinterpret_cast<const char*>(record);
+    return std::string(text, strnlen(text, HostFontTag::Offset));
+}
+
+std::int32_t HOST_CALL LoadFont(unsigned char* record) {
+    Host& host = Host::Active();
+    host.log.Record(ServiceCall{SlotLoadFont,
+                                {Word(record)},
+                                FileNameOf(record),
+                                std::vector<unsigned char>(record, record + FontRecordSize)});
+    std::memcpy(record + HostFontTag::Offset, &HostFontTag::Magic, sizeof HostFontTag::Magic);
+    if (host.onLoadFont)
+        host.onLoadFont(record);
+    return 1;
+}
+
+std::int32_t HOST_CALL DrawText(Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
+                                std::uint32_t colour, const char* text) {
+    Host& host = Host::Active();
+    host.log.Record(ServiceCall{
+        SlotDrawText, {Word(frame), Word(record), Word(x), Word(y), Word(colour)}, text, {}});
+    if (host.onDrawText)
+        host.onDrawText(frame, record, x, y, colour, text);
+    return 1;
+}
+
+std::int32_t HOST_CALL GetUserAircraft(std::uint32_t* aircraft) {
+    Record(SlotGetUserAircraft, aircraft);
+    aircraft[0] = UserAircraftWord;
+    return 1;
+}
+
+std::int32_t HOST_CALL GetAttitude(const std::uint32_t* aircraft, double* attitude) {
+    Record(SlotGetAttitude, aircraft, attitude);
+    std::memcpy(attitude, Host::Active().aircraft.attitude, sizeof(double[3]));
+    return 1;
+}
+
+std::int32_t HOST_CALL GetAirspeed(const std::uint32_t* aircraft, float* value) {
+    Record(SlotGetAirspeed, aircraft, value);
+    *value = Host::Active().aircraft.airspeed;
+    return 1;
+}
+
+std::int32_t HOST_CALL GetVerticalSpeed(const std::uint32_t* aircraft, float* value) {
+    Record(SlotGetVerticalSpeed, aircraft, value);
+    *value = Host::Active().aircraft.verticalSpeed;
+    return 1;
+}
+
+std::int32_t HOST_CALL GetHeightAboveGround(const std::uint32_t* aircraft, float* value) {
+    Record(SlotGetHeightAboveGround, aircraft, value);
+    *value = Host::Active().aircraft.heightAboveGround;
+    return 1;
+}
+
+std::int32_t HOST_CALL GetOrientation(const std::uint32_t* aircraft, double* orientation) {
+    Record(SlotGetOrientation, aircraft, orientation);
+    std::memcpy(orientation, Host::Active().aircraft.orientation, sizeof(double[3]));
+    return 1;
+}
+
+std::int32_t HOST_CALL HostReady() {
+    Record(SlotHostReady);
+    return Host::Active().ready;
+}
+
+std::int32_t HOST_CALL GetScreenSize(std::int32_t* width, std::int32_t* height) {
+    Record(SlotGetScreenSize, width, height);
+    *width = Host::Active().screenWidth;
+    *height = Host::Active().screenHeight;
+    return 1;
+}
+
+WindowHandle HOST_CALL OpenWindow(std::uint32_t typeTag, std::int32_t x, std::int32_t y,
+                                  std::int32_t width, std::int32_t height, std::uint32_t flags) {
+    Record(SlotOpenWindow, typeTag, x, y, width, height, flags);
+    return Host::Active().OpenWindow(typeTag, x, y, width, height, flags);
+}
+
+std::int32_t HOST_CALL CloseWindow(WindowHandle window) {
+    Record(SlotCloseWindow, window);
+    return Host::Active().CloseWindow(window);
+}
+
+std::int32_t HOST_CALL GetHeading(const std::uint32_t* aircraft, float* value) {
+    Record(SlotGetHeading, aircraft, value);
+    *value = Host::Active().aircraft.heading;
+    return 1;
+}
+
+std::int32_t HOST_CALL UnloadFont(unsigned char* record) {
+    Host& host = Host::Active();
+    host.log.Record(ServiceCall{SlotUnloadFont, {Word(record)}, FileNameOf(record), {}});
+    if (host.onUnloadFont)
+        host.onUnloadFont(record);
+    return 1;
+}
+
+// A slot this host offers but the plug-in has no business calling.
+template <int SlotNumber> std::int32_t HOST_CALL UnexpectedService() {
+    Record(SlotNumber);
+    return 0;
+}
+
+template <typename Fn> Service AsService(Fn function) {
+    return reinterpret_cast<Service>(function);
+}
+
+template <std::size_t... Slots>
+void FillWithRecorders(std::array<Service, ServiceCount>& table, std::index_sequence<Slots...>) {
+    ((table[Slots] = AsService(&UnexpectedService<static_cast<int>(Slots)>)), ...);
+}
+
+} // namespace
+
+void FillServiceTable(std::array<Service, ServiceCount>& table) {
+    FillWithRecorders(table, std::make_index_sequence<ServiceCount>{});
+    table[SlotAcquireDataCell] = AsService(&AcquireDataCell);
+    table[SlotRegisterWindowType] = AsService(&RegisterWindowType);
+    table[SlotPresentFrame] = AsService(&PresentFrame);
+    table[SlotLoadFont] = AsService(&LoadFont);
+    table[SlotDrawText] = AsService(&DrawText);
+    table[SlotGetUserAircraft] = AsService(&GetUserAircraft);
+    table[SlotGetAttitude] = AsService(&GetAttitude);
+    table[SlotGetAirspeed] = AsService(&GetAirspeed);
+    table[SlotGetVerticalSpeed] = AsService(&GetVerticalSpeed);
+    table[SlotGetHeightAboveGround] = AsService(&GetHeightAboveGround);
+    table[SlotGetOrientation] = AsService(&GetOrientation);
+    table[SlotHostReady] = AsService(&HostReady);
+    table[SlotGetScreenSize] = AsService(&GetScreenSize);
+    table[SlotOpenWindow] = AsService(&OpenWindow);
+    table[SlotCloseWindow] = AsService(&CloseWindow);
+    table[SlotGetHeading] = AsService(&GetHeading);
+    table[SlotUnloadFont] = AsService(&UnloadFont);
+}
+
+} // namespace host

@@ -1,0 +1,15 @@
+// Integer sums of positions that the host's values can push beyond the 32-bit range.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+// The sum, held at the nearer end of the 32-bit range instead of overflowing.
+constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum);
+}

@@ -1,0 +1,33 @@
+// The display window: opened, recoloured and closed with the W key, closed from its close
+// box, and placed by the screen size. Also the display colour and centre row that every
+// frame reads.
+#pragma once
+
+#include "raster/colour.h"
+#include "shell/platform.h"
+#include "shell/window_handle.h"
+
+#include <cstdint>
+
+enum WindowState : std::int32_t {
+    WindowClosed = 0,
+    WindowGreen = 1,
+    WindowRed = 2,
+};
+
+constexpr std::int32_t KeyW = 87;
+constexpr std::int32_t DisplayWidth = 400;
+constexpr std::int32_t DisplayHeight = 200;
+
+extern WindowState windowState;
+extern WindowHandle windowHandle;
+extern Colour currentColour;
+extern std::int32_t windowX;
+extern std::int32_t windowY;
+extern std::int32_t centreY;
+
+void ORB_CALL StartHook();
+void ORB_CALL KeyHook(std::int32_t key);
+std::int32_t ORB_CALL MouseHook(WindowHandle window, std::uint32_t detail, std::uint32_t x,
+                                std::uint32_t y);
+std::int32_t ORB_CALL SpareWindowHook(WindowHandle window);
