@@ -13,6 +13,7 @@ struct LineWalk {
     std::int64_t x;
     std::int64_t y;
     std::int64_t xStep;
+    std::int64_t error;
 };
 
 bool IsInside(const FrameBuffer& frame, std::int64_t x, std::int64_t y) {
@@ -32,30 +33,68 @@ bool HasLeftFrame(const LineWalk& walk) {
     return walk.xStep > 0 ? walk.x >= walk.frame->width : walk.x < 0;
 }
 
+// How far pixel `index` lies from the first one along the minor axis:
+// ceil((index + 1) * minor / major) - 1. Both deltas are below 2^32, so the product
+// fits in 64 unsigned bits.
+std::uint64_t MinorOffset(std::uint64_t index, std::uint64_t minor, std::uint64_t major) {
+    if (minor == 0)
+        return 0;
+    const std::uint64_t product = (index + 1) * minor;
+    return product / major + (product % major != 0 ? 1 : 0) - 1;
+}
+
+// The error term before pixel `index`: it starts at 2 * minor - major, gains the minor
+// delta every step and loses the major delta at every minor step. The true value is
+// small, so wrapping arithmetic gives it exactly.
+std::int64_t ErrorBefore(std::uint64_t index, std::uint64_t offset, std::uint64_t minor,
+                         std::uint64_t major) {
+    return static_cast<std::int64_t>(2 * minor - major + index * minor - offset * major);
+}
+
+// Pixels before the frame along the major axis are not visited one by one, so that a
+// line from far outside costs no more than the part of it inside the frame.
+std::int64_t StepsToFrame(std::int64_t position, std::int64_t step, std::int64_t size) {
+    if (step > 0)
+        return position < 0 ? -position : 0;
+    return position > size - 1 ? position - (size - 1) : 0;
+}
+
 // The minor axis steps when the error term is positive; the term starts at twice the
 // minor delta less the major delta and then moves by the deltas themselves.
 void WalkAlongX(LineWalk walk, std::int64_t spanX, std::int64_t deltaY) {
-    std::int64_t error = 2 * deltaY - spanX;
-    for (std::int64_t step = 0; step <= spanX && !HasLeftFrame(walk); ++step) {
+    const std::int64_t skip = StepsToFrame(walk.x, walk.xStep, walk.frame->width);
+    if (skip > spanX)
+        return;
+    const auto offset = MinorOffset(skip, deltaY, spanX);
+    walk.x += skip * walk.xStep;
+    walk.y += static_cast<std::int64_t>(offset);
+    walk.error = ErrorBefore(skip, offset, deltaY, spanX);
+    for (std::int64_t step = skip; step <= spanX && !HasLeftFrame(walk); ++step) {
         Plot(walk);
-        if (error > 0) {
+        if (walk.error > 0) {
             ++walk.y;
-            error -= spanX;
+            walk.error -= spanX;
         }
-        error += deltaY;
+        walk.error += deltaY;
         walk.x += walk.xStep;
     }
 }
 
 void WalkAlongY(LineWalk walk, std::int64_t spanX, std::int64_t deltaY) {
-    std::int64_t error = 2 * spanX - deltaY;
-    for (std::int64_t step = 0; step <= deltaY && !HasLeftFrame(walk); ++step) {
+    const std::int64_t skip = StepsToFrame(walk.y, 1, walk.frame->height);
+    if (skip > deltaY)
+        return;
+    const auto offset = MinorOffset(skip, spanX, deltaY);
+    walk.y += skip;
+    walk.x += static_cast<std::int64_t>(offset) * walk.xStep;
+    walk.error = ErrorBefore(skip, offset, spanX, deltaY);
+    for (std::int64_t step = skip; step <= deltaY && !HasLeftFrame(walk); ++step) {
         Plot(walk);
-        if (error > 0) {
+        if (walk.error > 0) {
             walk.x += walk.xStep;
-            error -= deltaY;
+            walk.error -= deltaY;
         }
-        error += spanX;
+        walk.error += spanX;
         ++walk.y;
     }
 }
@@ -75,7 +114,7 @@ void DrawLine(FrameBuffer* frame, std::int32_t x1, std::int32_t y1, std::int32_t
     const std::int64_t deltaY = toY - fromY;
     const std::int64_t deltaX = toX - fromX;
     const std::int64_t spanX = deltaX < 0 ? -deltaX : deltaX;
-    const LineWalk walk{frame, colour, fromX, fromY, deltaX < 0 ? -1 : 1};
+    const LineWalk walk{frame, colour, fromX, fromY, deltaX < 0 ? -1 : 1, 0};
     if (spanX > deltaY)
         WalkAlongX(walk, spanX, deltaY);
     else

@@ -1,0 +1,3 @@
+#!/bin/sh
+# Ends the wineserver that the run started.
+wineserver -k || true
