@@ -8,11 +8,13 @@ namespace host {
 namespace {
 
 Host* activeHost = nullptr;
+int liveHosts = 0;
 
 } // namespace
 
 Host::Host() {
     activeHost = this;
+    ++liveHosts;
     FillServiceTable(services);
     hooks.fill(HookMarker());
     info.fill(InfoFill);
@@ -20,6 +22,7 @@ Host::Host() {
 
 Host::~Host() {
     Shutdown();
+    --liveHosts;
     if (activeHost == this)
         activeHost = nullptr;
 }
@@ -34,6 +37,11 @@ HookSlot Host::HookMarker() {
 }
 
 bool Host::Load(const std::string& path) {
+    // A second load of the same module would share its globals with the first host's.
+    if (liveHosts > 1) {
+        error_ = "another host is alive; one host at a time can load a plug-in";
+        return false;
+    }
     module_ = std::make_unique<Module>(path);
     if (!module_->IsLoaded()) {
         error_ = module_->error();

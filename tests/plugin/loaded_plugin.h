@@ -1,5 +1,6 @@
 // The built plug-in loaded into a fresh emulated host, started as a host starts it. Each
-// instance loads the module anew, so the plug-in's globals start from their initial values.
+// instance loads the module anew, so the plug-in's globals start from their initial values;
+// only one may exist at a time, since a second load would share the first one's module.
 #pragma once
 
 #include "host/guarded_frame.h"
