@@ -11,3 +11,10 @@ for preset in native win32; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+
+# The whole native suite again with AddressSanitizer and UndefinedBehaviorSanitizer, then
+# under valgrind memcheck.
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+sh scripts/memcheck.sh build/native
