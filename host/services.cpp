@@ -78,33 +78,18 @@ std::int32_t HOST_CALL GetUserAircraft(std::uint32_t* aircraft) {
     return 1;
 }
 
-std::int32_t HOST_CALL GetAttitude(const std::uint32_t* aircraft, double* attitude) {
-    Record(SlotGetAttitude, aircraft, attitude);
-    std::memcpy(attitude, Host::Active().aircraft.attitude, sizeof(double[3]));
+// The getters of the user's aircraft: each writes one value of the scripted state.
+template <int Slot, double (AircraftState::*Values)[3]>
+std::int32_t HOST_CALL GetThreeDoubles(const std::uint32_t* aircraft, double* values) {
+    Record(Slot, aircraft, values);
+    std::memcpy(values, Host::Active().aircraft.*Values, sizeof(double[3]));
     return 1;
 }
 
-std::int32_t HOST_CALL GetAirspeed(const std::uint32_t* aircraft, float* value) {
-    Record(SlotGetAirspeed, aircraft, value);
-    *value = Host::Active().aircraft.airspeed;
-    return 1;
-}
-
-std::int32_t HOST_CALL GetVerticalSpeed(const std::uint32_t* aircraft, float* value) {
-    Record(SlotGetVerticalSpeed, aircraft, value);
-    *value = Host::Active().aircraft.verticalSpeed;
-    return 1;
-}
-
-std::int32_t HOST_CALL GetHeightAboveGround(const std::uint32_t* aircraft, float* value) {
-    Record(SlotGetHeightAboveGround, aircraft, value);
-    *value = Host::Active().aircraft.heightAboveGround;
-    return 1;
-}
-
-std::int32_t HOST_CALL GetOrientation(const std::uint32_t* aircraft, double* orientation) {
-    Record(SlotGetOrientation, aircraft, orientation);
-    std::memcpy(orientation, Host::Active().aircraft.orientation, sizeof(double[3]));
+template <int Slot, float AircraftState::*Value>
+std::int32_t HOST_CALL GetFloat(const std::uint32_t* aircraft, float* value) {
+    Record(Slot, aircraft, value);
+    *value = Host::Active().aircraft.*Value;
     return 1;
 }
 
@@ -129,12 +114,6 @@ WindowHandle HOST_CALL OpenWindow(std::uint32_t typeTag, std::int32_t x, std::in
 std::int32_t HOST_CALL CloseWindow(WindowHandle window) {
     Record(SlotCloseWindow, window);
     return Host::Active().CloseWindow(window);
-}
-
-std::int32_t HOST_CALL GetHeading(const std::uint32_t* aircraft, float* value) {
-    Record(SlotGetHeading, aircraft, value);
-    *value = Host::Active().aircraft.heading;
-    return 1;
 }
 
 std::int32_t HOST_CALL UnloadFont(unsigned char* record) {
@@ -170,16 +149,19 @@ void FillServiceTable(std::array<Service, ServiceCount>& table) {
     table[SlotLoadFont] = AsService(&LoadFont);
     table[SlotDrawText] = AsService(&DrawText);
     table[SlotGetUserAircraft] = AsService(&GetUserAircraft);
-    table[SlotGetAttitude] = AsService(&GetAttitude);
-    table[SlotGetAirspeed] = AsService(&GetAirspeed);
-    table[SlotGetVerticalSpeed] = AsService(&GetVerticalSpeed);
-    table[SlotGetHeightAboveGround] = AsService(&GetHeightAboveGround);
-    table[SlotGetOrientation] = AsService(&GetOrientation);
+    table[SlotGetAttitude] = AsService(&GetThreeDoubles<SlotGetAttitude, &AircraftState::attitude>);
+    table[SlotGetAirspeed] = AsService(&GetFloat<SlotGetAirspeed, &AircraftState::airspeed>);
+    table[SlotGetVerticalSpeed] =
+        AsService(&GetFloat<SlotGetVerticalSpeed, &AircraftState::verticalSpeed>);
+    table[SlotGetHeightAboveGround] =
+        AsService(&GetFloat<SlotGetHeightAboveGround, &AircraftState::heightAboveGround>);
+    table[SlotGetOrientation] =
+        AsService(&GetThreeDoubles<SlotGetOrientation, &AircraftState::orientation>);
     table[SlotHostReady] = AsService(&HostReady);
     table[SlotGetScreenSize] = AsService(&GetScreenSize);
     table[SlotOpenWindow] = AsService(&OpenWindow);
     table[SlotCloseWindow] = AsService(&CloseWindow);
-    table[SlotGetHeading] = AsService(&GetHeading);
+    table[SlotGetHeading] = AsService(&GetFloat<SlotGetHeading, &AircraftState::heading>);
     table[SlotUnloadFont] = AsService(&UnloadFont);
 }
 
