@@ -25,8 +25,9 @@ target_include_directories(orb_plugin_objects PUBLIC ${PROJECT_SOURCE_DIR})
 orb_strict_warnings(orb_plugin_objects)
 set_target_properties(orb_plugin_objects PROPERTIES CXX_VISIBILITY_PRESET hidden
                                                     VISIBILITY_INLINES_HIDDEN ON)
-if(NOT WIN32)
-    # Without unique symbols the module really unloads, and each load starts afresh.
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Without unique symbols the module really unloads, and each load starts afresh. Clang
+    # makes no unique symbols.
     target_compile_options(orb_plugin_objects PRIVATE -fno-gnu-unique)
 endif()
 

@@ -18,3 +18,6 @@ cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
 sh scripts/memcheck.sh build/native
+
+# Each fuzz target for a short fixed time; README's Fuzzing section has the longer run.
+sh scripts/fuzz.sh 30

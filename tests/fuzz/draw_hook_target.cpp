@@ -1,0 +1,277 @@
+// Drives the plug-in through the emulated host with every host value taken from the
+// fuzzer's bytes: keys, mouse events, readiness, screen sizes, the aircraft's attitude,
+// orientation and flight values, and frames of any size, with or without pixels, drawn
+// at any moment, also while the window is being opened. After every frame it checks that
+// nothing was written outside the frame's pixels, that every pixel is black or in the
+// display's colour, that every text is in that colour, that the frame uses no service
+// beyond sampling, text and the hand-back, and that the frame is handed back exactly once,
+// last.
+#include "fuzz_input.h"
+#include "fuzz_target.h"
+#include "loaded_plugin.h"
+#include "quiet_stdout.h"
+#include "require.h"
+
+#include "host/guarded_frame.h"
+#include "host/host.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using orbfuzz::FuzzInput;
+using orbfuzz::Require;
+
+constexpr std::int32_t KeyW = 87;
+constexpr std::uint32_t GreenColour = 0x00FF00;
+constexpr std::uint32_t RedColour = 0xFF0000;
+constexpr int MaxOperations = 64;
+constexpr std::int32_t MaxPixels = 1 << 20;
+
+// The display's colour as the keys and clicks so far set it: 0 at first, W opens the
+// window in green, turns it red and closes it; a click in the close box closes it. Closing
+// leaves the colour as it was until the next W opens the window.
+class DisplayModel {
+  public:
+    std::uint32_t colour() const { return colour_; }
+
+    void PressW() {
+        switch (state_) {
+        case State::Closed:
+            state_ = State::Green;
+            colour_ = GreenColour;
+            break;
+        case State::Green:
+            state_ = State::Red;
+            colour_ = RedColour;
+            break;
+        case State::Red:
+            state_ = State::Closed;
+            break;
+        }
+    }
+
+    void Click(std::uint32_t x, std::uint32_t y) {
+        if (x > 380 && y < 37)
+            state_ = State::Closed;
+    }
+
+  private:
+    enum class State { Closed, Green, Red };
+    State state_ = State::Closed;
+    std::uint32_t colour_ = 0;
+};
+
+struct FrameSpec {
+    std::int32_t width;
+    std::int32_t height;
+    bool withPixels;
+};
+
+// The display's own size, the degenerate ones, short and wide frames, or any size up to
+// a bound on the pixel count.
+FrameSpec ReadFrameSpec(FuzzInput& in) {
+    const std::uint8_t kind = in.Byte();
+    const bool withPixels = (kind & 0x80) == 0;
+    switch ((kind & 0x7F) % 6) {
+    case 0:
+        return {400, 200, withPixels};
+    case 1:
+        return {0, 0, withPixels};
+    case 2:
+        return {1, 1, withPixels};
+    case 3:
+        return {400, in.Byte() % 200, withPixels};
+    case 4:
+        return {401 + 4 * in.Byte(), 200, withPixels};
+    default:
+        break;
+    }
+    const std::int32_t width = in.Raw<std::int16_t>();
+    std::int32_t height = in.Raw<std::int16_t>();
+    if (width > 0 && height > MaxPixels / width)
+        height = MaxPixels / width;
+    return {width, height, withPixels};
+}
+
+bool IsSampler(int slot) {
+    switch (slot) {
+    case host::SlotGetUserAircraft:
+    case host::SlotGetAttitude:
+    case host::SlotGetOrientation:
+    case host::SlotGetAirspeed:
+    case host::SlotGetHeightAboveGround:
+    case host::SlotGetHeading:
+    case host::SlotGetVerticalSpeed:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CheckCalls(const host::Host& host, std::size_t firstCall, const host::Frame* frame,
+                std::uint32_t colour) {
+    const auto& calls = host.log.calls();
+    const auto frameWord = reinterpret_cast<std::uintptr_t>(frame);
+    std::size_t presents = 0;
+    for (std::size_t i = firstCall; i < calls.size(); ++i) {
+        const host::ServiceCall& call = calls[i];
+        if (call.slot == host::SlotPresentFrame) {
+            ++presents;
+            Require(call.args[0] == frameWord && call.args[1] == 0,
+                    "the frame is handed back with black as key colour");
+            Require(i + 1 == calls.size(), "the hand-back is the frame's last call");
+        } else if (call.slot == host::SlotDrawText) {
+            Require(call.args[0] == frameWord, "every text is drawn into the frame");
+            Require(call.args[4] == colour, "every text is in the display's colour");
+        } else {
+            Require(IsSampler(call.slot), "a frame calls only the samplers, text and hand-back");
+        }
+    }
+    Require(presents == 1, "every frame is handed back exactly once");
+}
+
+void CheckPixels(const host::GuardedFrame& frame, bool withPixels, std::uint32_t colour) {
+    Require(frame.GuardsIntact(), "nothing is written outside the frame's pixels");
+    if (!withPixels) {
+        Require(std::all_of(frame.begin(), frame.end(),
+                            [](host::Pixel p) { return p == host::GuardedFrame::Fill; }),
+                "nothing is written into a frame without pixels");
+        return;
+    }
+    Require(std::all_of(frame.begin(), frame.end(),
+                        [colour](host::Pixel p) { return p == 0 || p == colour; }),
+            "every pixel is black or in the display's colour");
+}
+
+class Session {
+  public:
+    explicit Session(host::Host& host) : host_(host) {}
+
+    void Run(FuzzInput& in) {
+        for (int i = 0; i < MaxOperations && !in.empty(); ++i)
+            Step(in);
+    }
+
+  private:
+    void Step(FuzzInput& in) {
+        switch (in.Byte() % 9) {
+        case 0:
+            PressKey(KeyW);
+            break;
+        case 1:
+            PressKey(in.Raw<std::int32_t>());
+            break;
+        case 2:
+            host_.ready = in.Byte() & 1;
+            break;
+        case 3:
+            Click(in);
+            break;
+        case 4:
+            SetScreenSize(in);
+            break;
+        case 5:
+            host_.RunStartHook();
+            break;
+        case 6:
+            SetAircraft(in);
+            break;
+        case 7:
+            Draw(ReadFrameSpec(in), ReadWindow(in), model_.colour());
+            break;
+        default:
+            ArmDrawWhileOpening(ReadFrameSpec(in));
+            break;
+        }
+    }
+
+    host::WindowHandle ReadWindow(FuzzInput& in) {
+        const std::uint8_t which = in.Byte();
+        if ((which & 1) == 0 && !host_.windows().empty())
+            return host_.windows().back().handle;
+        return in.Raw<host::WindowHandle>();
+    }
+
+    void Draw(FrameSpec spec, host::WindowHandle window, std::uint32_t colour) {
+        host::GuardedFrame frame(spec.width, spec.height, spec.withPixels);
+        const std::size_t firstCall = host_.log.calls().size();
+        host_.Draw(window, frame.frame());
+        CheckCalls(host_, firstCall, frame.frame(), colour);
+        CheckPixels(frame, spec.withPixels, colour);
+    }
+
+    // A host may draw the window inside OpenWindow, before the plug-in has set the
+    // window's colour: such a frame has the colour of before.
+    void ArmDrawWhileOpening(FrameSpec spec) {
+        host_.onWindowOpened = [this, spec](host::Window& window) {
+            Draw(spec, window.handle, colourBeforeKey_);
+        };
+    }
+
+    void PressKey(std::int32_t key) {
+        colourBeforeKey_ = model_.colour();
+        const bool acts = key == KeyW && host_.ready != 0;
+        host_.PressKey(key);
+        host_.onWindowOpened = nullptr;
+        if (acts)
+            model_.PressW();
+    }
+
+    void Click(FuzzInput& in) {
+        const host::WindowHandle window = ReadWindow(in);
+        const std::uint32_t detail = in.Raw<std::uint32_t>();
+        const bool inCloseBox = (in.Byte() & 1) == 0;
+        const std::uint32_t x = inCloseBox ? 390 : in.Raw<std::uint32_t>();
+        const std::uint32_t y = inCloseBox ? 10 : in.Raw<std::uint32_t>();
+        host_.MouseEvent(window, detail, x, y);
+        model_.Click(x, y);
+    }
+
+    void SetScreenSize(FuzzInput& in) {
+        switch (in.Byte() % 3) {
+        case 0:
+            host_.screenWidth = 800;
+            host_.screenHeight = 600;
+            break;
+        case 1:
+            host_.screenWidth = 1024;
+            host_.screenHeight = 768;
+            break;
+        default:
+            host_.screenWidth = in.Raw<std::int32_t>();
+            host_.screenHeight = in.Raw<std::int32_t>();
+            break;
+        }
+    }
+
+    void SetAircraft(FuzzInput& in) {
+        host::AircraftState& aircraft = host_.aircraft;
+        for (double& angle : aircraft.attitude)
+            angle = in.Double();
+        for (double& value : aircraft.orientation)
+            value = in.Double();
+        aircraft.airspeed = in.Float();
+        aircraft.heightAboveGround = in.Float();
+        aircraft.heading = in.Float();
+        aircraft.verticalSpeed = in.Float();
+    }
+
+    host::Host& host_;
+    DisplayModel model_;
+    std::uint32_t colourBeforeKey_ = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    orbfuzz::DiscardStdout();
+    host::Host host;
+    if (!orbfuzz::LoadPlugin(host))
+        std::abort();
+    host.Start();
+    FuzzInput in(data, size);
+    Session(host).Run(in);
+    return 0;
+}
