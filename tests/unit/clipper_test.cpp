@@ -136,24 +136,30 @@ TEST(ClipSegment, KeepsWhatCrossesTheWindowAndDropsWhatLiesBeyondOneSide) {
     std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
     std::uniform_real_distribution<double> length(1.0, 5000.0);
     std::uniform_real_distribution<double> along(-5000.0, 5000.0);
-    for (int n = 0; n < 2000; ++n) {
+    const auto check = [&] {
         const double a = angle(random);
         const double out = length(random);
         const double back = length(random);
         const PointD start{200 + out * std::cos(a), out * std::sin(a)};
         const PointD end{200 - back * std::cos(a), -back * std::sin(a)};
-        const Clipped through = Clip(start, end);
-        ASSERT_TRUE(through.visible) << start.x << ", " << start.y;
-        ASSERT_TRUE(InWindow(through.start) && InWindow(through.end));
-        for (const PointD& p : {through.start, through.end}) {
+        PointD first = start;
+        PointD second = end;
+        ASSERT_TRUE(ClipSegment(first, second, Window)) << start.x << ", " << start.y;
+        ASSERT_TRUE(InWindow(first) && InWindow(second));
+        for (const PointD& p : {first, second}) {
             const double cross =
                 (end.x - start.x) * (p.y - start.y) - (end.y - start.y) * (p.x - start.x);
-            const double span = std::hypot(end.x - start.x, end.y - start.y);
-            EXPECT_NEAR(cross / span, 0.0, 1e-6);
+            EXPECT_NEAR(cross / std::hypot(end.x - start.x, end.y - start.y), 0.0, 1e-6);
         }
         const double beyond = Window.yMax + length(random);
-        EXPECT_FALSE(Clip({along(random), beyond}, {along(random), beyond + 1}).visible);
-    }
+        PointD below{along(random), beyond};
+        PointD further{along(random), beyond + 1};
+        EXPECT_FALSE(ClipSegment(below, further, Window));
+    };
+    host::CaptureStdout([&] {
+        for (int n = 0; n < 2000; ++n)
+            check();
+    });
 }
 
 // However the ends are chosen, the loop ends and a kept segment lies in the window.
