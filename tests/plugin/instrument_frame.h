@@ -76,7 +76,7 @@ struct InstrumentDisplay {
         return texts;
     }
 
-    // The texts drawn with one font at one x or one y, in drawing order.
+    // The texts that keep accepts, in drawing order.
     template <typename Keep>
     std::vector<Text> TextsWhere(const DrawnFrame& drawn, Keep keep) const {
         std::vector<Text> kept;
