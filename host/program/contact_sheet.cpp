@@ -1,0 +1,106 @@
+#include "host/program/contact_sheet.h"
+
+#include "host/program/text_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace orbhost {
+
+namespace {
+
+constexpr std::int32_t Gap = 8;
+constexpr host::Pixel Background = 0x202020;
+constexpr host::Pixel LabelColour = 0xFFFFFF;
+
+host::Pixel Average(const Image& picture, std::int32_t x0, std::int32_t x1, std::int32_t y0,
+                    std::int32_t y1) {
+    std::uint64_t r = 0, g = 0, b = 0;
+    for (std::int32_t y = y0; y < y1; ++y)
+        for (std::int32_t x = x0; x < x1; ++x) {
+            const host::Pixel pixel = picture.At(x, y);
+            r += pixel >> 16 & 0xFF;
+            g += pixel >> 8 & 0xFF;
+            b += pixel & 0xFF;
+        }
+    const std::uint64_t n =
+        static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
+    return static_cast<host::Pixel>((r / n) << 16 | (g / n) << 8 | (b / n));
+}
+
+// The source span [first, last) that target pixel i of n covers in a side of size.
+std::pair<std::int32_t, std::int32_t> Span(std::int32_t i, std::int32_t n, std::int32_t size) {
+    const auto first = static_cast<std::int32_t>(static_cast<std::int64_t>(i) * size / n);
+    const auto last = static_cast<std::int32_t>(static_cast<std::int64_t>(i + 1) * size / n);
+    return {first, std::max(last, first + 1)};
+}
+
+void Paste(Image& sheet, const Image& picture, std::int32_t left, std::int32_t top) {
+    for (std::int32_t y = 0; y < picture.height; ++y)
+        std::copy_n(
+            &picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)],
+            picture.width, &sheet.At(left, top + y));
+}
+
+} // namespace
+
+std::vector<std::int64_t> SheetFrameNumbers(std::int64_t lastFrame, int count) {
+    std::vector<std::int64_t> numbers;
+    if (count <= 0)
+        return numbers;
+    if (count == 1 || lastFrame == 0)
+        return {0};
+    for (int k = 0; k < count; ++k) {
+        const auto number = static_cast<std::int64_t>(
+            std::llround(static_cast<double>(k) * static_cast<double>(lastFrame) / (count - 1)));
+        if (numbers.empty() || numbers.back() != number)
+            numbers.push_back(number);
+    }
+    return numbers;
+}
+
+Image Thumbnail(const Image& picture, std::int32_t width) {
+    const auto height = static_cast<std::int32_t>(std::max<std::int64_t>(
+        1, static_cast<std::int64_t>(picture.height) * width / picture.width));
+    Image thumbnail(width, height);
+    for (std::int32_t y = 0; y < height; ++y) {
+        const auto [y0, y1] = Span(y, height, picture.height);
+        for (std::int32_t x = 0; x < width; ++x) {
+            const auto [x0, x1] = Span(x, width, picture.width);
+            thumbnail.At(x, y) = Average(picture, x0, x1, y0, y1);
+        }
+    }
+    return thumbnail;
+}
+
+Image ContactSheet(const std::vector<SheetFrame>& frames, int columns, const Font& labelFont) {
+    if (frames.empty() || columns <= 0)
+        return Image();
+    std::int32_t cellWidth = 0, pictureHeight = 0;
+    for (const SheetFrame& frame : frames) {
+        cellWidth = std::max(cellWidth, frame.thumbnail.width);
+        pictureHeight = std::max(pictureHeight, frame.thumbnail.height);
+    }
+    const std::int32_t cellHeight = pictureHeight + labelFont.height + Gap;
+    const int used = std::min<int>(columns, static_cast<int>(frames.size()));
+    const int rows = static_cast<int>((frames.size() + static_cast<std::size_t>(columns) - 1) /
+                                      static_cast<std::size_t>(columns));
+    Image sheet(Gap + used * (cellWidth + Gap), Gap + rows * (cellHeight + Gap), Background);
+    host::Frame surface = sheet.AsFrame();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const std::int32_t left =
+            Gap +
+            static_cast<std::int32_t>(i % static_cast<std::size_t>(columns)) * (cellWidth + Gap);
+        const std::int32_t top =
+            Gap +
+            static_cast<std::int32_t>(i / static_cast<std::size_t>(columns)) * (cellHeight + Gap);
+        Paste(sheet, frames[i].thumbnail, left, top);
+        char label[32];
+        std::snprintf(label, sizeof label, "%.2f s", frames[i].time);
+        DrawGlyphs(surface, labelFont, left, top + pictureHeight + Gap / 2, LabelColour, label);
+    }
+    return sheet;
+}
+
+} // namespace orbhost

@@ -1,0 +1,60 @@
+#include "host/program/font_file.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace orbhost {
+
+namespace {
+
+constexpr std::size_t HeaderSize = 8;
+constexpr std::uint8_t Version = 1;
+
+} // namespace
+
+const Glyph* Font::Find(char character) const {
+    const int index = static_cast<unsigned char>(character) - firstCode;
+    if (index < 0 || index >= static_cast<int>(glyphs.size()))
+        return nullptr;
+    return &glyphs[static_cast<std::size_t>(index)];
+}
+
+FontRead ParseFont(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < HeaderSize || bytes[0] != 'O' || bytes[1] != 'R' || bytes[2] != 'B' ||
+        bytes[3] != 'F')
+        return FontRead{{}, "not a font file of this host"};
+    if (bytes[4] != Version)
+        return FontRead{{}, "font file version " + std::to_string(bytes[4]) + " is not 1"};
+    Font font;
+    font.height = bytes[5];
+    font.firstCode = bytes[6];
+    std::size_t at = HeaderSize;
+    for (int i = 0; i < bytes[7]; ++i) {
+        if (bytes.size() - at < 2)
+            return FontRead{{}, "font file ends inside glyph " + std::to_string(i)};
+        Glyph glyph{bytes[at], bytes[at + 1], {}};
+        const std::size_t size = static_cast<std::size_t>((glyph.width + 7) / 8 * font.height);
+        at += 2;
+        if (bytes.size() - at < size)
+            return FontRead{{}, "font file ends inside glyph " + std::to_string(i)};
+        glyph.bits.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+        at += size;
+        font.glyphs.push_back(std::move(glyph));
+    }
+    return FontRead{std::move(font), ""};
+}
+
+FontRead ReadFontFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return FontRead{{}, "cannot open " + path};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    FontRead read = ParseFont(bytes);
+    if (!read.error.empty())
+        read.error = path + ": " + read.error;
+    return read;
+}
+
+} // namespace orbhost

@@ -1,0 +1,131 @@
+// orbhost: the emulated host as a program. Loads a plug-in, plays a scenario to it and
+// writes pictures of the screen, a contact sheet and the plug-in's output.
+#include "host/program/contact_sheet.h"
+#include "host/program/options.h"
+#include "host/program/player.h"
+#include "host/program/png_writer.h"
+#include "host/program/program_folder.h"
+#include "host/program/program_host.h"
+#include "host/program/scenario.h"
+#include "host/stdout_redirect.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+using namespace orbhost;
+
+namespace {
+
+#if defined(_WIN32)
+constexpr const char* PluginFileName = "ORB-1.0.dll";
+#else
+constexpr const char* PluginFileName = "ORB-1.0.so";
+#endif
+constexpr const char* LabelFontName = "FTASCI10.RAW";
+constexpr const char* SheetName = "contact_sheet.png";
+constexpr const char* LogName = "plugin.log";
+
+int Fail(const std::string& what, int code = 1) {
+    std::fprintf(stderr, "orbhost: %s\n", what.c_str());
+    return code;
+}
+
+std::string WithSeparator(const std::string& folder) {
+    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
+        return folder;
+    return folder + "/";
+}
+
+bool ReadScenario(const std::string& path, Scenario& scenario, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open the scenario " + path;
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ParseResult parsed = ParseScenario(text, path);
+    error = parsed.error;
+    scenario = std::move(parsed.scenario);
+    return error.empty();
+}
+
+bool WriteSheet(const std::vector<SheetFrame>& frames, const Options& options,
+                const std::string& fontFolder, std::string& error) {
+    const FontRead font = ReadFontFile(fontFolder + LabelFontName);
+    if (!font.error.empty()) {
+        error = font.error;
+        return false;
+    }
+    const std::string path = WithSeparator(options.out) + SheetName;
+    if (!WritePng(path, ContactSheet(frames, options.columns, font.font))) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+void PrintSummary(const PlayResult& played, bool sheet, double seconds, const Options& options) {
+    const std::string out = WithSeparator(options.out);
+    std::string pictures = std::to_string(played.pictures) + " pictures";
+    if (sheet)
+        pictures += " and " + out + SheetName;
+    std::fprintf(stderr,
+                 "orbhost: %lld frames drawn in %.1f s; %s in %s; the plug-in's output in %s%s\n",
+                 static_cast<long long>(played.frames), seconds, pictures.c_str(), out.c_str(),
+                 out.c_str(), LogName);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const OptionsRead read = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!read.error.empty())
+        return Fail(read.error + "\n" + Usage, 2);
+    const Options& options = read.options;
+    if (options.help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    const std::string programFolder = ProgramFolder();
+    const std::string plugin =
+        options.plugin.empty() ? programFolder + PluginFileName : options.plugin;
+    const std::string fontFolder =
+        options.fontFolder.empty() ? programFolder + "fonts/" : WithSeparator(options.fontFolder);
+
+    Scenario scenario;
+    std::string error;
+    if (!ReadScenario(options.scenario, scenario, error))
+        return Fail(error, 2);
+    std::error_code made;
+    std::filesystem::create_directories(options.out, made);
+    if (made)
+        return Fail("cannot make the folder " + options.out + ": " + made.message());
+
+    const auto start = std::chrono::steady_clock::now();
+    PlayResult played;
+    {
+        host::StdoutRedirect log(WithSeparator(options.out) + LogName);
+        if (!log.active())
+            return Fail("cannot write " + WithSeparator(options.out) + LogName);
+        ProgramHost host(fontFolder);
+        host.SetScreen(scenario.screenWidth, scenario.screenHeight);
+        if (!host.Start(plugin))
+            return Fail(host.error());
+        const int every = options.every >= 0
+                              ? options.every
+                              : std::max(1, static_cast<int>(std::lround(scenario.rate)));
+        played =
+            Play(scenario, host, PlayOptions{WithSeparator(options.out), every, options.sheet});
+    }
+    if (!played.error.empty())
+        return Fail(played.error);
+    const bool sheet = !played.sheet.empty();
+    if (sheet && !WriteSheet(played.sheet, options, fontFolder, error))
+        return Fail(error);
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    PrintSummary(played, sheet, taken.count(), options);
+    return 0;
+}

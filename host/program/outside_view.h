@@ -1,0 +1,13 @@
+// The host's own picture of the world behind the display: sky above and ground below a
+// horizon that moves with the aircraft's pitch and turns with its roll.
+#pragma once
+
+#include "host/program/image.h"
+
+namespace orbhost {
+
+// Fills the whole screen; angles in degrees, a positive pitch lowering the horizon and a
+// positive roll turning it anticlockwise.
+void DrawOutsideView(Image& screen, double pitchDegrees, double rollDegrees);
+
+} // namespace orbhost

@@ -1,0 +1,13 @@
+// Writing a picture as a PNG file.
+#pragma once
+
+#include "host/program/image.h"
+
+#include <string>
+
+namespace orbhost {
+
+// False when the file could not be written.
+bool WritePng(const std::string& path, const Image& image);
+
+} // namespace orbhost

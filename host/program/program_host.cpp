@@ -1,0 +1,147 @@
+#include "host/program/program_host.h"
+
+#include "host/program/compositing.h"
+#include "host/program/interpolation.h"
+#include "host/program/outside_view.h"
+#include "host/program/text_drawing.h"
+
+#include <cstring>
+
+namespace orbhost {
+
+namespace {
+
+// Behind the host's tag, the record holds the font's index in the host's table.
+constexpr std::size_t FontIndexOffset = host::HostFontTag::Offset + 4;
+static_assert(FontIndexOffset + 4 <= host::FontRecordSize);
+constexpr std::uint32_t NoFont = 0xFFFFFFFF;
+
+// Windows larger than this are not given a frame.
+constexpr std::int32_t LargestWindow = 8192;
+
+std::string FileNameIn(const unsigned char* record) {
+    const char* text = reinterpret_cast<const char*>(record);
+    return std::string(text, strnlen(text, host::HostFontTag::Offset));
+}
+
+std::uint32_t WordAt(const unsigned char* record, std::size_t offset) {
+    std::uint32_t word;
+    std::memcpy(&word, record + offset, sizeof word);
+    return word;
+}
+
+void SetWordAt(unsigned char* record, std::size_t offset, std::uint32_t word) {
+    std::memcpy(record + offset, &word, sizeof word);
+}
+
+} // namespace
+
+ProgramHost::ProgramHost(std::string fontFolder) : fontFolder_(std::move(fontFolder)) {
+    // A long run would otherwise keep every service call in memory.
+    host_.log.SetRecording(false);
+    host_.onLoadFont = [this](unsigned char* record) { LoadFont(record); };
+    host_.onUnloadFont = [this](unsigned char* record) { UnloadFont(record); };
+    host_.onDrawText = [this](host::Frame* frame, unsigned char* record, std::int32_t x,
+                              std::int32_t y, std::uint32_t colour,
+                              const char* text) { DrawText(frame, record, x, y, colour, text); };
+    host_.onPresentFrame = [this](host::Frame* frame, std::uint32_t keyColour) {
+        PresentFrame(frame, keyColour);
+    };
+    SetScreen(host_.screenWidth, host_.screenHeight);
+}
+
+ProgramHost::~ProgramHost() {
+    host_.Shutdown();
+}
+
+bool ProgramHost::Start(const std::string& pluginPath) {
+    if (!host_.Load(pluginPath)) {
+        error_ = host_.error();
+        return false;
+    }
+    host_.Start();
+    return error_.empty();
+}
+
+void ProgramHost::LoadFont(unsigned char* record) {
+    SetWordAt(record, FontIndexOffset, NoFont);
+    const std::string name = FileNameIn(record);
+    FontRead read = ReadFontFile(fontFolder_ + name);
+    if (!read.error.empty()) {
+        if (error_.empty())
+            error_ = "font " + name + ": " + read.error;
+        return;
+    }
+    SetWordAt(record, FontIndexOffset, static_cast<std::uint32_t>(fonts_.size()));
+    fonts_.emplace_back(std::move(read.font));
+}
+
+void ProgramHost::UnloadFont(unsigned char* record) {
+    const std::uint32_t index = WordAt(record, FontIndexOffset);
+    if (FontOf(record) != nullptr)
+        fonts_[index].reset();
+    SetWordAt(record, FontIndexOffset, NoFont);
+}
+
+const Font* ProgramHost::FontOf(const unsigned char* record) const {
+    if (WordAt(record, host::HostFontTag::Offset) != host::HostFontTag::Magic)
+        return nullptr;
+    const std::uint32_t index = WordAt(record, FontIndexOffset);
+    if (index >= fonts_.size() || !fonts_[index])
+        return nullptr;
+    return &*fonts_[index];
+}
+
+void ProgramHost::DrawText(host::Frame* frame, unsigned char* record, std::int32_t x,
+                           std::int32_t y, std::uint32_t colour, const char* text) {
+    const Font* font = FontOf(record);
+    if (frame != nullptr && font != nullptr && text != nullptr)
+        DrawGlyphs(*frame, *font, x, y, colour, text);
+}
+
+void ProgramHost::PresentFrame(host::Frame* frame, std::uint32_t keyColour) {
+    if (presenting_.picture && frame == presenting_.frame)
+        Composite(screen_, *frame, presenting_.x, presenting_.y, keyColour);
+}
+
+void ProgramHost::SetScreen(std::int32_t width, std::int32_t height) {
+    host_.screenWidth = width;
+    host_.screenHeight = height;
+    screen_ = Image(width, height);
+}
+
+void ProgramHost::SetAircraft(const FlightValues& values) {
+    values_ = values;
+    host_.aircraft = HostStateOf(values);
+}
+
+bool ProgramHost::MouseInWindow(std::int32_t x, std::int32_t y) {
+    if (host_.windows().empty())
+        return false;
+    // Detail 1: a button went down.
+    host_.MouseEvent(host_.windows().back().handle, 1, static_cast<std::uint32_t>(x),
+                     static_cast<std::uint32_t>(y));
+    return true;
+}
+
+void ProgramHost::DrawFrame(bool picture) {
+    if (picture)
+        DrawOutsideView(screen_, values_.pitch, values_.roll);
+    for (const host::Window& window : host_.windows()) {
+        if (window.width <= 0 || window.height <= 0 || window.width > LargestWindow ||
+            window.height > LargestWindow)
+            continue;
+        std::vector<host::Pixel>& pixels = windowPixels_[window.handle];
+        pixels.resize(static_cast<std::size_t>(window.width) *
+                      static_cast<std::size_t>(window.height));
+        host::Frame frame{pixels.data(), window.handle, window.height, window.width};
+        presenting_ = Presenting{&frame, window.x, window.y, picture};
+        host_.Draw(window.handle, &frame);
+        presenting_ = Presenting{};
+    }
+    // The frames of windows that have closed since go with them.
+    std::erase_if(windowPixels_,
+                  [this](const auto& entry) { return host_.FindWindow(entry.first) == nullptr; });
+}
+
+} // namespace orbhost

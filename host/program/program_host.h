@@ -1,0 +1,69 @@
+// The emulated host as a program runs it: the host's fonts from its font folder, a frame
+// for every open window, and the screen on which presented frames are laid over the
+// outside view.
+#pragma once
+
+#include "host/host.h"
+#include "host/program/font_file.h"
+#include "host/program/image.h"
+#include "host/program/scenario.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbhost {
+
+class ProgramHost {
+  public:
+    // fontFolder ends in a separator, or is empty for the working directory.
+    explicit ProgramHost(std::string fontFolder);
+    // Shuts the plug-in down while the fonts it releases still exist.
+    ~ProgramHost();
+    ProgramHost(const ProgramHost&) = delete;
+    ProgramHost& operator=(const ProgramHost&) = delete;
+
+    // Loads the plug-in and runs the start-up order; false with error() when the plug-in,
+    // one of its exports or a font it names could not be had.
+    bool Start(const std::string& pluginPath);
+    const std::string& error() const { return error_; }
+
+    void SetScreen(std::int32_t width, std::int32_t height);
+    void SetAircraft(const FlightValues& values);
+    // Sends a mouse event to the newest open window; false when no window is open.
+    bool MouseInWindow(std::int32_t x, std::int32_t y);
+
+    // Asks every open window to draw itself. With picture, the screen first shows the
+    // outside view, and each frame that the plug-in presents is laid over it.
+    void DrawFrame(bool picture);
+
+    host::Host& host() { return host_; }
+    const Image& screen() const { return screen_; }
+    // The font a record names, or null if the record holds no font loaded by this host.
+    const Font* FontOf(const unsigned char* record) const;
+
+  private:
+    void LoadFont(unsigned char* record);
+    void UnloadFont(unsigned char* record);
+    void DrawText(host::Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
+                  std::uint32_t colour, const char* text);
+    void PresentFrame(host::Frame* frame, std::uint32_t keyColour);
+
+    struct Presenting {
+        const host::Frame* frame = nullptr;
+        std::int32_t x = 0, y = 0;
+        bool picture = false;
+    };
+
+    host::Host host_;
+    std::string fontFolder_;
+    std::string error_;
+    std::vector<std::optional<Font>> fonts_; // by index; an unloaded font leaves a gap
+    std::map<host::WindowHandle, std::vector<host::Pixel>> windowPixels_;
+    Presenting presenting_;
+    FlightValues values_;
+    Image screen_;
+};
+
+} // namespace orbhost

@@ -1,0 +1,241 @@
+#include "host/program/scenario.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace orbhost {
+
+namespace {
+
+constexpr double HighestRate = 1000.0;
+constexpr std::int32_t LargestScreen = 8192;
+
+// A line's words and where the line is, for errors.
+struct Line {
+    std::vector<std::string> words;
+    int number;
+};
+
+// A parse error travels as an exception inside the parser only.
+struct Bad {
+    std::string what;
+    int line = 0; // 0: the line being read
+};
+
+std::vector<std::string> WordsOf(const std::string& line) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+double NumberOf(const std::string& word, const char* what) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+        throw Bad{std::string(what) + " '" + word + "' is not a number"};
+    return value;
+}
+
+std::int32_t IntegerOf(const std::string& word, const char* what) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size())
+        throw Bad{std::string(what) + " '" + word + "' is not a whole number"};
+    return value;
+}
+
+void ExpectCount(const std::vector<std::string>& words, std::size_t first, std::size_t count,
+                 const char* usage) {
+    if (words.size() - first != count)
+        throw Bad{std::string("expected '") + usage + "'"};
+}
+
+// A key by its code, or by the character of a letter or digit key.
+std::int32_t KeyCodeOf(const std::string& word) {
+    if (word.size() == 1 && std::isalnum(static_cast<unsigned char>(word[0])))
+        return std::toupper(static_cast<unsigned char>(word[0]));
+    return IntegerOf(word, "key code");
+}
+
+std::int32_t ScreenSideOf(const std::string& word) {
+    const std::int32_t side = IntegerOf(word, "screen size");
+    if (side < 1 || side > LargestScreen)
+        throw Bad{"screen size " + word + " is not between 1 and " + std::to_string(LargestScreen)};
+    return side;
+}
+
+Inverted InvertedOf(const std::string& word) {
+    if (word == "yes")
+        return Inverted::Yes;
+    if (word == "no")
+        return Inverted::No;
+    if (word == "auto")
+        return Inverted::Auto;
+    throw Bad{"inverted '" + word + "' is not yes, no or auto"};
+}
+
+double* FieldOf(FlightValues& values, const std::string& name) {
+    if (name == "pitch")
+        return &values.pitch;
+    if (name == "roll")
+        return &values.roll;
+    if (name == "airspeed")
+        return &values.airspeed;
+    if (name == "height")
+        return &values.height;
+    if (name == "heading")
+        return &values.heading;
+    if (name == "vspeed")
+        return &values.verticalSpeed;
+    return nullptr;
+}
+
+class Parser {
+  public:
+    void Take(const Line& line);
+    void Finish();
+    Scenario scenario;
+
+  private:
+    void TakeAt(const std::vector<std::string>& words, int number);
+    void TakeEvent(const std::vector<std::string>& words, double time, int number);
+    void TakeKeyFrame(const std::vector<std::string>& words, double time);
+    void Once(bool& given, const char* word);
+
+    double lastTime_ = 0.0;
+    int endLine_ = 0;
+    double end_ = 0.0;
+    bool rateGiven_ = false, screenGiven_ = false, endGiven_ = false;
+    FlightValues carried_;
+};
+
+void Parser::Once(bool& given, const char* word) {
+    if (given)
+        throw Bad{std::string("'") + word + "' is given twice"};
+    given = true;
+}
+
+void Parser::Take(const Line& line) {
+    const std::vector<std::string>& words = line.words;
+    const std::string& word = words[0];
+    if (word == "rate") {
+        ExpectCount(words, 1, 1, "rate FRAMES-PER-SECOND");
+        Once(rateGiven_, "rate");
+        scenario.rate = NumberOf(words[1], "rate");
+        if (scenario.rate <= 0.0 || scenario.rate > HighestRate)
+            throw Bad{"rate " + words[1] + " is not above 0 and at most 1000"};
+    } else if (word == "screen") {
+        ExpectCount(words, 1, 2, "screen WIDTH HEIGHT");
+        Once(screenGiven_, "screen");
+        scenario.screenWidth = ScreenSideOf(words[1]);
+        scenario.screenHeight = ScreenSideOf(words[2]);
+    } else if (word == "end") {
+        ExpectCount(words, 1, 1, "end SECONDS");
+        Once(endGiven_, "end");
+        end_ = NumberOf(words[1], "end");
+        endLine_ = line.number;
+    } else if (word == "at") {
+        TakeAt(words, line.number);
+    } else {
+        throw Bad{"unknown word '" + word + "' (expected rate, screen, end or at)"};
+    }
+}
+
+void Parser::TakeAt(const std::vector<std::string>& words, int number) {
+    if (words.size() < 3)
+        throw Bad{"expected 'at SECONDS' and a key frame or an event"};
+    const double time = NumberOf(words[1], "time");
+    if (time < 0.0)
+        throw Bad{"time " + words[1] + " is negative"};
+    if (time < lastTime_)
+        throw Bad{"time " + words[1] + " is earlier than the line before"};
+    const std::string& what = words[2];
+    if (what == "key" || what == "mouse" || what == "screen" || what == "starthook")
+        TakeEvent(words, time, number);
+    else
+        TakeKeyFrame(words, time);
+    lastTime_ = time;
+}
+
+void Parser::TakeEvent(const std::vector<std::string>& words, double time, int number) {
+    const std::string& what = words[2];
+    Event event{time, EventKind::StartHook, 0, 0, number};
+    if (what == "key") {
+        ExpectCount(words, 3, 1, "at SECONDS key CODE");
+        event.kind = EventKind::Key;
+        event.a = KeyCodeOf(words[3]);
+    } else if (what == "mouse") {
+        ExpectCount(words, 3, 2, "at SECONDS mouse X Y");
+        event.kind = EventKind::Mouse;
+        event.a = IntegerOf(words[3], "mouse x");
+        event.b = IntegerOf(words[4], "mouse y");
+    } else if (what == "screen") {
+        ExpectCount(words, 3, 2, "at SECONDS screen WIDTH HEIGHT");
+        event.kind = EventKind::Screen;
+        event.a = ScreenSideOf(words[3]);
+        event.b = ScreenSideOf(words[4]);
+    } else {
+        ExpectCount(words, 3, 0, "at SECONDS starthook");
+    }
+    scenario.events.push_back(event);
+}
+
+void Parser::TakeKeyFrame(const std::vector<std::string>& words, double time) {
+    if (!scenario.keyFrames.empty() && scenario.keyFrames.back().time == time)
+        throw Bad{"a key frame at " + words[1] + " is given already"};
+    FlightValues values = carried_;
+    std::vector<std::string> seen;
+    for (std::size_t i = 2; i < words.size(); i += 2) {
+        const std::string& name = words[i];
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            throw Bad{"'" + name + "' is given twice"};
+        seen.push_back(name);
+        double* field = FieldOf(values, name);
+        if (field == nullptr && name != "inverted")
+            throw Bad{"unknown word '" + name +
+                      "' (expected pitch, roll, inverted, airspeed, height, heading, vspeed, "
+                      "key, mouse, screen or starthook)"};
+        if (i + 1 >= words.size())
+            throw Bad{"'" + name + "' has no value"};
+        if (field == nullptr)
+            values.inverted = InvertedOf(words[i + 1]);
+        else
+            *field = NumberOf(words[i + 1], name.c_str());
+    }
+    carried_ = values;
+    scenario.keyFrames.push_back(KeyFrame{time, values});
+}
+
+void Parser::Finish() {
+    if (endGiven_ && end_ < lastTime_)
+        throw Bad{"end is earlier than the last time the scenario names", endLine_};
+    scenario.end = std::max(end_, lastTime_);
+}
+
+} // namespace
+
+ParseResult ParseScenario(const std::string& text, const std::string& fileName) {
+    Parser parser;
+    std::istringstream in(text);
+    int number = 0;
+    try {
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            Line words{WordsOf(line), number};
+            if (!words.words.empty())
+                parser.Take(words);
+        }
+        parser.Finish();
+    } catch (const Bad& bad) {
+        const int where = bad.line != 0 ? bad.line : number;
+        return ParseResult{{}, fileName + ":" + std::to_string(where) + ": " + bad.what};
+    }
+    return ParseResult{parser.scenario, ""};
+}
+
+} // namespace orbhost

@@ -1,0 +1,48 @@
+#include "host/program/text_drawing.h"
+
+#include <algorithm>
+
+namespace orbhost {
+
+namespace {
+
+// Positions are 64-bit here: a pen far outside the frame plus a glyph's offsets must not
+// overflow.
+void DrawGlyph(host::Frame& frame, const Glyph& glyph, int height, std::int64_t left,
+               std::int64_t top, std::uint32_t colour) {
+    const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
+    const std::int64_t lastRow = std::min<std::int64_t>(height, frame.height - top);
+    const std::int64_t firstColumn = std::max<std::int64_t>(0, -left);
+    const std::int64_t lastColumn = std::min<std::int64_t>(glyph.width, frame.width - left);
+    for (std::int64_t row = firstRow; row < lastRow; ++row) {
+        const std::int64_t rowStart = (top + row) * frame.width + left;
+        for (std::int64_t column = firstColumn; column < lastColumn; ++column)
+            if (glyph.Ink(static_cast<int>(column), static_cast<int>(row)))
+                frame.pixels[rowStart + column] = colour;
+    }
+}
+
+} // namespace
+
+void DrawGlyphs(host::Frame& frame, const Font& font, std::int32_t x, std::int32_t y,
+                std::uint32_t colour, const char* text) {
+    if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0)
+        return;
+    const std::int64_t top = y;
+    if (top >= frame.height || top + font.height <= 0)
+        return;
+    const Glyph* space = font.Find(' ');
+    const int spaceAdvance = space != nullptr ? space->advance : 0;
+    std::int64_t pen = x;
+    for (const char* c = text; *c != '\0' && pen < frame.width; ++c) {
+        const Glyph* glyph = font.Find(*c);
+        if (glyph == nullptr) {
+            pen += spaceAdvance;
+            continue;
+        }
+        DrawGlyph(frame, *glyph, font.height, pen, top, colour);
+        pen += glyph->advance;
+    }
+}
+
+} // namespace orbhost

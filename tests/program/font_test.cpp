@@ -1,0 +1,125 @@
+#include "host/guarded_frame.h"
+#include "host/program/font_file.h"
+#include "host/program/program_folder.h"
+#include "host/program/text_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+using namespace orbhost;
+
+namespace {
+
+constexpr std::uint32_t Colour = 0x00FF00;
+
+// Every printable character, twice: long enough to run off any edge.
+std::string Printable() {
+    std::string text;
+    for (char c = ' '; c <= '~'; ++c)
+        text += c;
+    return text + text;
+}
+
+Font Load(const char* name) {
+    const FontRead read = ReadFontFile(ProgramFolder() + "fonts/" + name);
+    EXPECT_EQ(read.error, "");
+    return read.font;
+}
+
+struct FontCase {
+    const char* name;
+    int lowest, highest; // the cell height in rows
+};
+const FontCase Fonts[] = {{"FTASCI10.RAW", 9, 12}, {"FTTINY7.RAW", 6, 9}};
+
+} // namespace
+
+TEST(Fonts, HaveAnInkedGlyphForEveryPrintableCharacter) {
+    for (const FontCase& c : Fonts) {
+        const Font font = Load(c.name);
+        EXPECT_GE(font.height, c.lowest) << c.name;
+        EXPECT_LE(font.height, c.highest) << c.name;
+        ASSERT_EQ(font.firstCode, ' ');
+        ASSERT_EQ(font.glyphs.size(), 95u);
+        for (char character = '!'; character <= '~'; ++character) {
+            const Glyph* glyph = font.Find(character);
+            ASSERT_NE(glyph, nullptr);
+            bool ink = false;
+            for (int y = 0; y < font.height; ++y)
+                for (int x = 0; x < glyph->width; ++x)
+                    ink = ink || glyph->Ink(x, y);
+            EXPECT_TRUE(ink) << c.name << " '" << character << "'";
+            EXPECT_GT(glyph->advance, 0);
+        }
+        EXPECT_EQ(font.Find('\x7f'), nullptr);
+        EXPECT_EQ(font.Find('\n'), nullptr);
+    }
+}
+
+TEST(Fonts, RejectFilesOfAnotherFormat) {
+    EXPECT_EQ(ParseFont({'R', 'I', 'F', 'F', 1, 10, 32, 1}).error, "not a font file of this host");
+    EXPECT_EQ(ParseFont({'O', 'R', 'B', 'F', 2, 10, 32, 1}).error, "font file version 2 is not 1");
+    EXPECT_EQ(ParseFont({'O', 'R', 'B', 'F', 1, 2, 32, 1, 4, 8, 0xFF}).error,
+              "font file ends inside glyph 0");
+    EXPECT_NE(ReadFontFile("no-such-folder/FTASCI10.RAW").error, "");
+}
+
+TEST(Text, IsDrawnInTheOneColourGiven) {
+    for (const FontCase& c : Fonts) {
+        const Font font = Load(c.name);
+        host::GuardedFrame frame(400, 200);
+        DrawGlyphs(*frame.frame(), font, 2, 3, Colour, Printable().c_str());
+        int inked = 0;
+        for (const host::Pixel pixel : frame) {
+            EXPECT_TRUE(pixel == Colour || pixel == host::GuardedFrame::Fill);
+            inked += pixel == Colour;
+        }
+        EXPECT_GT(inked, 200) << c.name;
+        EXPECT_TRUE(frame.GuardsIntact());
+    }
+}
+
+// Text cut by an edge shows exactly the pixels of the uncut text that fall inside.
+TEST(Text, IsClippedAtEveryEdgeForAnyPosition) {
+    constexpr std::int32_t Margin = 1200;
+    const Font font = Load("FTASCI10.RAW");
+    const std::string text = Printable();
+    host::GuardedFrame whole(400 + 2 * Margin, 200 + 2 * Margin);
+    DrawGlyphs(*whole.frame(), font, Margin, Margin, Colour, text.c_str());
+
+    const std::int32_t positions[][2] = {
+        {-3, 50},           {-700, 50},       {395, 50},        {399, 50},
+        {10, -5},           {10, -9},         {10, 195},        {10, 199},
+        {-4, -4},           {396, 196},       {10, -10},        {10, 200},
+        {400, 50},          {10, -267},       {10, 900},        {INT_MIN, 50},
+        {INT_MAX, 50},      {10, INT_MIN},    {10, INT_MAX},    {INT_MIN, INT_MIN},
+        {INT_MAX, INT_MAX}, {INT_MAX - 5, 0}, {INT_MIN + 1, 0}, {-1000, INT_MAX - 3},
+    };
+    for (const auto& position : positions) {
+        const std::int32_t x = position[0], y = position[1];
+        host::GuardedFrame frame(400, 200);
+        DrawGlyphs(*frame.frame(), font, x, y, Colour, text.c_str());
+        EXPECT_TRUE(frame.GuardsIntact()) << x << ", " << y;
+        for (std::int32_t row = 0; row < 200; ++row)
+            for (std::int32_t column = 0; column < 400; ++column) {
+                const std::int64_t u = std::int64_t{column} - x + Margin;
+                const std::int64_t v = std::int64_t{row} - y + Margin;
+                const bool inside =
+                    u >= 0 && u < 400 + 2 * Margin && v >= 0 && v < 200 + 2 * Margin;
+                const host::Pixel expected =
+                    inside ? whole.At(static_cast<std::int32_t>(u), static_cast<std::int32_t>(v))
+                           : host::GuardedFrame::Fill;
+                ASSERT_EQ(frame.At(column, row), expected)
+                    << x << ", " << y << " at " << column << ", " << row;
+            }
+    }
+}
+
+TEST(Text, LeavesAFrameWithoutPixelsAlone) {
+    const Font font = Load("FTTINY7.RAW");
+    host::GuardedFrame frame(400, 200, false);
+    DrawGlyphs(*frame.frame(), font, 0, 0, Colour, "AGL");
+    EXPECT_TRUE(frame.GuardsIntact());
+}
