@@ -7,8 +7,12 @@ namespace {
 
 // One line being walked from its upper end. The arithmetic is 64-bit so that no
 // coordinate the host can reach overflows; within 32-bit range the steps are the same.
+// The frame's fields are copied in: read through the frame, they would be reloaded after
+// every pixel stored, since a pixel store could change them as far as the compiler knows.
 struct LineWalk {
-    FrameBuffer* frame;
+    Colour* pixels;
+    std::int64_t width;
+    std::int64_t height;
     Colour colour;
     std::int64_t x;
     std::int64_t y;
@@ -16,21 +20,22 @@ struct LineWalk {
     std::int64_t error;
 };
 
-bool IsInside(const FrameBuffer& frame, std::int64_t x, std::int64_t y) {
-    return x >= 0 && x < frame.width && y >= 0 && y < frame.height;
+bool IsInside(const LineWalk& walk) {
+    return walk.x >= 0 && walk.x < walk.width && walk.y >= 0 && walk.y < walk.height;
 }
 
-void Plot(const LineWalk& walk) {
-    if (IsInside(*walk.frame, walk.x, walk.y))
-        walk.frame->pixels[walk.x + walk.y * walk.frame->width] = walk.colour;
+// Inline, so that the line loops store each pixel without a call.
+inline void Plot(const LineWalk& walk) {
+    if (IsInside(walk))
+        walk.pixels[walk.x + walk.y * walk.width] = walk.colour;
 }
 
 // y never decreases and x moves one way only, so once the walk has left the frame
 // through its bottom edge or the side it moves towards, no later pixel is inside.
 bool HasLeftFrame(const LineWalk& walk) {
-    if (walk.y >= walk.frame->height)
+    if (walk.y >= walk.height)
         return true;
-    return walk.xStep > 0 ? walk.x >= walk.frame->width : walk.x < 0;
+    return walk.xStep > 0 ? walk.x >= walk.width : walk.x < 0;
 }
 
 // How far pixel `index` lies from the first one along the minor axis:
@@ -62,7 +67,7 @@ std::int64_t StepsToFrame(std::int64_t position, std::int64_t step, std::int64_t
 // The minor axis steps when the error term is positive; the term starts at twice the
 // minor delta less the major delta and then moves by the deltas themselves.
 void WalkAlongX(LineWalk walk, std::int64_t spanX, std::int64_t deltaY) {
-    const std::int64_t skip = StepsToFrame(walk.x, walk.xStep, walk.frame->width);
+    const std::int64_t skip = StepsToFrame(walk.x, walk.xStep, walk.width);
     if (skip > spanX)
         return;
     const auto offset = MinorOffset(skip, deltaY, spanX);
@@ -81,7 +86,7 @@ void WalkAlongX(LineWalk walk, std::int64_t spanX, std::int64_t deltaY) {
 }
 
 void WalkAlongY(LineWalk walk, std::int64_t spanX, std::int64_t deltaY) {
-    const std::int64_t skip = StepsToFrame(walk.y, 1, walk.frame->height);
+    const std::int64_t skip = StepsToFrame(walk.y, 1, walk.height);
     if (skip > deltaY)
         return;
     const auto offset = MinorOffset(skip, spanX, deltaY);
@@ -114,7 +119,14 @@ void DrawLine(FrameBuffer* frame, std::int32_t x1, std::int32_t y1, std::int32_t
     const std::int64_t deltaY = toY - fromY;
     const std::int64_t deltaX = toX - fromX;
     const std::int64_t spanX = deltaX < 0 ? -deltaX : deltaX;
-    const LineWalk walk{frame, colour, fromX, fromY, deltaX < 0 ? -1 : 1, 0};
+    const LineWalk walk{.pixels = frame->pixels,
+                        .width = frame->width,
+                        .height = frame->height,
+                        .colour = colour,
+                        .x = fromX,
+                        .y = fromY,
+                        .xStep = deltaX < 0 ? -1 : 1,
+                        .error = 0};
     if (spanX > deltaY)
         WalkAlongX(walk, spanX, deltaY);
     else

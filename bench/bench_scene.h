@@ -1,0 +1,38 @@
+// The scene both benchmarks share: the real plug-in module in the emulated host, its
+// display open in green, the aircraft in level cruise, and a 400 x 200 frame. The host's
+// DrawText and PresentFrame do nothing and nothing is recorded; the aircraft getters are
+// the host's own, with their allocations counted apart from the plug-in's.
+#pragma once
+
+#include "host/host.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbbench {
+
+class BenchScene {
+  public:
+    static constexpr std::int32_t Width = 400;
+    static constexpr std::int32_t Height = 200;
+
+    BenchScene();
+
+    // One frame, as the host asks for it.
+    void Draw() { host_.Draw(window_, &frame_); }
+
+    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    host::Frame* frame() { return &frame_; }
+
+  private:
+    host::Host host_;
+    host::WindowHandle window_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    host::Frame frame_;
+};
+
+// Where the plug-in's diagnostic lines go while the benchmarks run.
+const std::string& DiagnosticFile();
+
+} // namespace orbbench
