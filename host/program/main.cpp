@@ -82,8 +82,11 @@ void PrintSummary(const PlayResult& played, bool sheet, double seconds, const Op
 
 int main(int argc, char** argv) {
     const OptionsRead read = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!read.error.empty())
-        return Fail(read.error + "\n" + Usage, 2);
+    if (!read.error.empty()) {
+        Fail(read.error);
+        std::fputs(Usage, stderr);
+        return 2;
+    }
     const Options& options = read.options;
     if (options.help) {
         std::fputs(Usage, stdout);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 using namespace orbhost;
 
 namespace {
@@ -112,5 +115,18 @@ TEST(Scenario, ABadLineNamesFileLineAndFault) {
         const ParseResult read = Parse(c.text);
         EXPECT_EQ(read.error, c.error) << c.text;
         EXPECT_TRUE(read.scenario.keyFrames.empty() && read.scenario.events.empty()) << c.text;
+    }
+}
+
+TEST(Scenario, ShippedScenariosRead) {
+    for (const char* name : {"demo.scn", "edge_cases.scn"}) {
+        std::ifstream in(std::string(ORB_SCENARIO_FOLDER) + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        const ParseResult read = Parse(text);
+        EXPECT_EQ(read.error, "") << name;
+        EXPECT_FALSE(read.scenario.keyFrames.empty()) << name;
+        EXPECT_FALSE(read.scenario.events.empty()) << name;
     }
 }
