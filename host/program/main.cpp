@@ -3,6 +3,7 @@
 #include "host/program/contact_sheet.h"
 #include "host/program/options.h"
 #include "host/program/player.h"
+#include "host/program/plugin_report.h"
 #include "host/program/png_writer.h"
 #include "host/program/program_folder.h"
 #include "host/program/program_host.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
         host.SetScreen(scenario.screenWidth, scenario.screenHeight);
         if (!host.Start(plugin))
             return Fail(host.error());
+        std::fputs(DescribePlugin(host.host()).c_str(), stderr);
         const int every = options.every >= 0
                               ? options.every
                               : std::max(1, static_cast<int>(std::lround(scenario.rate)));

@@ -1,6 +1,7 @@
 // The program's host with the real plug-in: the display window on the screen, and the
 // errors of a start that cannot be made.
 #include "host/program/outside_view.h"
+#include "host/program/plugin_report.h"
 #include "host/program/program_folder.h"
 #include "host/program/program_host.h"
 
@@ -117,4 +118,14 @@ TEST(ProgramHost, FindsFontsByWhatItKeptInTheirRecords) {
     service(host::SlotUnloadFont)(large);
     EXPECT_EQ(program.FontOf(large), nullptr);
     EXPECT_NE(program.FontOf(small), nullptr);
+}
+
+TEST(ProgramHost, ReportsWhatTheStartUpLearned) {
+    ProgramHost program(Fonts());
+    ASSERT_TRUE(program.Start(ORB_PLUGIN_FILE)) << program.error();
+    EXPECT_EQ(DescribePlugin(program.host()),
+              "orbhost: interface version 200; \"ORB-1.0 DLL\" by \"DUVO Inc.\", author "
+              "\"Velnorak\" <velnorak@example.com>, version \"1.00, 19/11/00 DUVO\", number 100\n"
+              "orbhost: hooks installed: startHook, destroyDataHook, createDataHook, drawHook, "
+              "mouseHook, spareWindowHook, keyHook\n");
 }
