@@ -20,6 +20,6 @@ for target in draw_hook clipper; do
         echo "fuzz: $target failed; the input is in build/fuzz/crashes" >&2
         exit 1
     }
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build/fuzz/$target.log")
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build/fuzz/$target.log" | tail -n 1)
     echo "fuzz: $target ran $runs inputs in $seconds s, no property broken"
 done
