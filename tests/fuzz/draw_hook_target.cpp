@@ -63,7 +63,7 @@ class DisplayModel {
     std::uint32_t colour_ = 0;
 };
 
-struct FrameSpec {
+struct FrameShape {
     std::int32_t width;
     std::int32_t height;
     bool withPixels;
@@ -71,7 +71,7 @@ struct FrameSpec {
 
 // The display's own size, the degenerate ones, short and wide frames, or any size up to
 // a bound on the pixel count.
-FrameSpec ReadFrameSpec(FuzzInput& in) {
+FrameShape ReadFrameShape(FuzzInput& in) {
     const std::uint8_t kind = in.Byte();
     const bool withPixels = (kind & 0x80) == 0;
     switch ((kind & 0x7F) % 6) {
@@ -179,10 +179,10 @@ class Session {
             SetAircraft(in);
             break;
         case 7:
-            Draw(ReadFrameSpec(in), ReadWindow(in), model_.colour());
+            Draw(ReadFrameShape(in), ReadWindow(in), model_.colour());
             break;
         default:
-            ArmDrawWhileOpening(ReadFrameSpec(in));
+            ArmDrawWhileOpening(ReadFrameShape(in));
             break;
         }
     }
@@ -194,19 +194,19 @@ class Session {
         return in.Raw<host::WindowHandle>();
     }
 
-    void Draw(FrameSpec spec, host::WindowHandle window, std::uint32_t colour) {
-        host::GuardedFrame frame(spec.width, spec.height, spec.withPixels);
+    void Draw(FrameShape shape, host::WindowHandle window, std::uint32_t colour) {
+        host::GuardedFrame frame(shape.width, shape.height, shape.withPixels);
         const std::size_t firstCall = host_.log.calls().size();
         host_.Draw(window, frame.frame());
         CheckCalls(host_, firstCall, frame.frame(), colour);
-        CheckPixels(frame, spec.withPixels, colour);
+        CheckPixels(frame, shape.withPixels, colour);
     }
 
     // A host may draw the window inside OpenWindow, before the plug-in has set the
     // window's colour: such a frame has the colour of before.
-    void ArmDrawWhileOpening(FrameSpec spec) {
-        host_.onWindowOpened = [this, spec](host::Window& window) {
-            Draw(spec, window.handle, colourBeforeKey_);
+    void ArmDrawWhileOpening(FrameShape shape) {
+        host_.onWindowOpened = [this, shape](host::Window& window) {
+            Draw(shape, window.handle, colourBeforeKey_);
         };
     }
 
