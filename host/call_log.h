@@ -21,6 +21,7 @@ class CallLog {
 
     // Off, nothing is recorded and nothing allocated: for measuring frames.
     void SetRecording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
 
     const std::vector<ServiceCall>& calls() const { return calls_; }
     std::vector<ServiceCall> OfSlot(int slot) const;

@@ -19,8 +19,11 @@ std::uint64_t Word(std::int32_t value) {
     return static_cast<std::uint32_t>(value);
 }
 
+// With recording off nothing is built, so a service allocates nothing.
 template <typename... Args> void Record(int slot, Args... args) {
-    Host::Active().log.Record(ServiceCall{slot, {Word(args)...}, {}, {}});
+    CallLog& log = Host::Active().log;
+    if (log.recording())
+        log.Record(ServiceCall{slot, {Word(args)...}, {}, {}});
 }
 
 // The aircraft reference the host hands out for the user's aircraft.
@@ -52,10 +55,11 @@ std::string FileNameOf(const unsigned char* record) {
 
 std::int32_t HOST_CALL LoadFont(unsigned char* record) {
     Host& host = Host::Active();
-    host.log.Record(ServiceCall{SlotLoadFont,
-                                {Word(record)},
-                                FileNameOf(record),
-                                std::vector<unsigned char>(record, record + FontRecordSize)});
+    if (host.log.recording())
+        host.log.Record(ServiceCall{SlotLoadFont,
+                                    {Word(record)},
+                                    FileNameOf(record),
+                                    std::vector<unsigned char>(record, record + FontRecordSize)});
     std::memcpy(record + HostFontTag::Offset, &HostFontTag::Magic, sizeof HostFontTag::Magic);
     if (host.onLoadFont)
         host.onLoadFont(record);
@@ -65,8 +69,9 @@ std::int32_t HOST_CALL LoadFont(unsigned char* record) {
 std::int32_t HOST_CALL DrawText(Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
                                 std::uint32_t colour, const char* text) {
     Host& host = Host::Active();
-    host.log.Record(ServiceCall{
-        SlotDrawText, {Word(frame), Word(record), Word(x), Word(y), Word(colour)}, text, {}});
+    if (host.log.recording())
+        host.log.Record(ServiceCall{
+            SlotDrawText, {Word(frame), Word(record), Word(x), Word(y), Word(colour)}, text, {}});
     if (host.onDrawText)
         host.onDrawText(frame, record, x, y, colour, text);
     return 1;
@@ -118,7 +123,8 @@ std::int32_t HOST_CALL CloseWindow(WindowHandle window) {
 
 std::int32_t HOST_CALL UnloadFont(unsigned char* record) {
     Host& host = Host::Active();
-    host.log.Record(ServiceCall{SlotUnloadFont, {Word(record)}, FileNameOf(record), {}});
+    if (host.log.recording())
+        host.log.Record(ServiceCall{SlotUnloadFont, {Word(record)}, FileNameOf(record), {}});
     if (host.onUnloadFont)
         host.onUnloadFont(record);
     return 1;
