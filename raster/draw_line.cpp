@@ -1,5 +1,6 @@
 #include "raster/frame_buffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -104,6 +105,26 @@ void WalkAlongY(LineWalk walk, std::int64_t spanX, std::int64_t deltaY) {
     }
 }
 
+// Rows and columns, most of the display's strokes: the steps give every pixel between the
+// ends, so the part inside the frame is stored in one run.
+void DrawRow(const LineWalk& walk, std::int64_t toX) {
+    if (walk.y < 0 || walk.y >= walk.height)
+        return;
+    const std::int64_t left = std::max<std::int64_t>(std::min(walk.x, toX), 0);
+    const std::int64_t right = std::min(std::max(walk.x, toX), walk.width - 1);
+    if (left > right)
+        return;
+    std::fill_n(walk.pixels + walk.y * walk.width + left, right - left + 1, walk.colour);
+}
+
+void DrawColumn(const LineWalk& walk, std::int64_t toY) {
+    if (walk.x < 0 || walk.x >= walk.width)
+        return;
+    const std::int64_t bottom = std::min(toY, walk.height - 1);
+    for (std::int64_t y = std::max<std::int64_t>(walk.y, 0); y <= bottom; ++y)
+        walk.pixels[walk.x + y * walk.width] = walk.colour;
+}
+
 } // namespace
 
 void DrawLine(FrameBuffer* frame, std::int32_t x1, std::int32_t y1, std::int32_t x2,
@@ -127,7 +148,11 @@ void DrawLine(FrameBuffer* frame, std::int32_t x1, std::int32_t y1, std::int32_t
                         .y = fromY,
                         .xStep = deltaX < 0 ? -1 : 1,
                         .error = 0};
-    if (spanX > deltaY)
+    if (deltaY == 0)
+        DrawRow(walk, toX);
+    else if (spanX == 0)
+        DrawColumn(walk, toY);
+    else if (spanX > deltaY)
         WalkAlongX(walk, spanX, deltaY);
     else
         WalkAlongY(walk, spanX, deltaY);

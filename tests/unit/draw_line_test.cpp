@@ -103,6 +103,18 @@ TEST(DrawLine, MatchesTheClosedFormOnRandomSegments) {
     }
 }
 
+TEST(DrawLine, RowsAndColumnsMatchTheClosedFormAcrossEveryEdge) {
+    constexpr int Width = 24, Height = 20;
+    std::mt19937 random(87);
+    std::uniform_int_distribution<int> xs(-10, Width + 10), ys(-10, Height + 10);
+    for (int trial = 0; trial < 2000; ++trial) {
+        const int x = xs(random), y = ys(random), other = trial % 2 ? xs(random) : ys(random);
+        const Segment s = trial % 2 ? Segment{x, y, other, y} : Segment{x, y, x, other};
+        ASSERT_EQ(Drawn(Width, Height, s), ClosedForm(s, Width, Height))
+            << "(" << s.x1 << ", " << s.y1 << ") to (" << s.x2 << ", " << s.y2 << ")";
+    }
+}
+
 TEST(DrawLine, SkipsPixelsOutsideTheFrame) {
     // The lower reticle arm reaches row 200 of a 200-row frame.
     PixelSet arm;
