@@ -1,4 +1,4 @@
-// Runs a fuzz target's entry once on every file of the seed corpus directories (or on the
+// Runs a fuzz target's entry once on every file in the corpus folders (or on the
 // files) named on the command line, so that the corpus is part of the ordinary tests.
 #include "fuzz_target.h"
 
