@@ -28,6 +28,7 @@ constexpr const char* PluginFileName = "ORB-1.0.so";
 constexpr const char* LabelFontName = "FTASCI10.RAW";
 constexpr const char* SheetName = "contact_sheet.png";
 constexpr const char* LogName = "plugin.log";
+constexpr const char* CallsName = "first_frame_calls.txt";
 
 int Fail(const std::string& what, int code = 1) {
     std::fprintf(stderr, "orbhost: %s\n", what.c_str());
@@ -122,8 +123,9 @@ int main(int argc, char** argv) {
         const int every = options.every >= 0
                               ? options.every
                               : std::max(1, static_cast<int>(std::lround(scenario.rate)));
-        played =
-            Play(scenario, host, PlayOptions{WithSeparator(options.out), every, options.sheet});
+        played = Play(scenario, host,
+                      PlayOptions{WithSeparator(options.out), every, options.sheet,
+                                  WithSeparator(options.out) + CallsName});
     }
     if (!played.error.empty())
         return Fail(played.error);

@@ -1,11 +1,13 @@
 #include "host/program/player.h"
 
+#include "host/program/call_listing.h"
 #include "host/program/interpolation.h"
 #include "host/program/png_writer.h"
 #include "host/program/progress_bar.h"
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 namespace orbhost {
 
@@ -34,6 +36,19 @@ void Deliver(const Event& event, ProgramHost& host) {
     }
 }
 
+// Draws the frame with the host's call log on and lists what the plug-in asked of it.
+bool DrawListingCalls(ProgramHost& host, bool picture, const std::string& file) {
+    host::CallLog& log = host.host().log;
+    log.Clear();
+    log.SetRecording(true);
+    host.DrawFrame(picture);
+    log.SetRecording(false);
+    std::ofstream out(file, std::ios::binary);
+    out << ListCalls(log.calls());
+    log.Clear();
+    return static_cast<bool>(out);
+}
+
 } // namespace
 
 std::int64_t LastFrameOf(const Scenario& scenario) {
@@ -51,6 +66,7 @@ PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& 
     const std::int64_t lastFrame = LastFrameOf(scenario);
     const std::vector<std::int64_t> sheetFrames = SheetFrameNumbers(lastFrame, options.sheetCount);
     std::size_t nextEvent = 0, nextSheet = 0;
+    bool callsListed = false;
     ProgressBar progress(lastFrame + 1);
     for (std::int64_t n = 0; n <= lastFrame; ++n) {
         const double time = static_cast<double>(n) / scenario.rate;
@@ -60,7 +76,18 @@ PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& 
             Deliver(scenario.events[nextEvent++], host);
         const bool picture = options.every > 0 && n % options.every == 0;
         const bool onSheet = nextSheet < sheetFrames.size() && sheetFrames[nextSheet] == n;
-        host.DrawFrame(picture || onSheet);
+        // The first frame that a window of the plug-in's draws is listed call by call.
+        const bool listed =
+            !callsListed && !host.host().windows().empty() && !options.callsFile.empty();
+        if (listed) {
+            callsListed = true;
+            if (!DrawListingCalls(host, picture || onSheet, options.callsFile)) {
+                result.error = "cannot write " + options.callsFile;
+                break;
+            }
+        } else {
+            host.DrawFrame(picture || onSheet);
+        }
         result.frames = n + 1;
         if (picture) {
             if (!WritePng(options.outFolder + PictureName(n), host.screen())) {

@@ -16,6 +16,7 @@ struct PlayOptions {
     std::string outFolder; // ends in a separator
     int every = 0;         // a picture of every Nth frame; 0 none
     int sheetCount = 0;    // frames for the contact sheet
+    std::string callsFile; // where the first drawn frame's host calls are listed; empty none
 };
 
 struct PlayResult {

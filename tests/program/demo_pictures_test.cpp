@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,4 +124,26 @@ TEST(DemoPictures, LogOneDiagnosticRunForEveryFrameDrawn) {
     EXPECT_EQ(firstPasses, 1051);
     EXPECT_GE(lines, 1051);
     EXPECT_LE(lines, 3 * 1051);
+}
+
+// The first frame after W on the runway, level and standing: the seven getters, every text
+// of the display in green, and the hand-back last.
+TEST(DemoPictures, ListTheFirstFramesHostCalls) {
+    std::ifstream listing(std::string(ORB_DEMO_OUT) + "first_frame_calls.txt");
+    ASSERT_TRUE(listing);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(listing, line);)
+        lines.push_back(line);
+    const std::vector<std::string> getters = {
+        "GetUserAircraft",      "GetAttitude", "GetOrientation",  "GetAirspeed",
+        "GetHeightAboveGround", "GetHeading",  "GetVerticalSpeed"};
+    ASSERT_GT(lines.size(), getters.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), getters);
+    EXPECT_EQ(lines[7], "DrawText FTASCI10.RAW at (90, 3) in 0x00FF00: \"-90\"");
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "DrawText FTTINY7.RAW at (65, 17) in 0x00FF00: \" KTAS\""),
+              lines.end());
+    EXPECT_EQ(lines.back(), "PresentFrame with key colour 0x000000");
+    for (std::size_t i = 7; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].rfind("DrawText ", 0), 0u) << lines[i];
 }

@@ -1,0 +1,90 @@
+#include "host/program/call_listing.h"
+
+#include "host/host.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace orbhost {
+
+namespace {
+
+const char* ServiceName(int slot) {
+    switch (slot) {
+    case host::SlotAcquireDataCell:
+        return "AcquireDataCell";
+    case host::SlotRegisterWindowType:
+        return "RegisterWindowType";
+    case host::SlotPresentFrame:
+        return "PresentFrame";
+    case host::SlotLoadFont:
+        return "LoadFont";
+    case host::SlotDrawText:
+        return "DrawText";
+    case host::SlotGetUserAircraft:
+        return "GetUserAircraft";
+    case host::SlotGetAttitude:
+        return "GetAttitude";
+    case host::SlotGetAirspeed:
+        return "GetAirspeed";
+    case host::SlotGetVerticalSpeed:
+        return "GetVerticalSpeed";
+    case host::SlotGetHeightAboveGround:
+        return "GetHeightAboveGround";
+    case host::SlotGetOrientation:
+        return "GetOrientation";
+    case host::SlotHostReady:
+        return "HostReady";
+    case host::SlotGetScreenSize:
+        return "GetScreenSize";
+    case host::SlotOpenWindow:
+        return "OpenWindow";
+    case host::SlotCloseWindow:
+        return "CloseWindow";
+    case host::SlotGetHeading:
+        return "GetHeading";
+    case host::SlotUnloadFont:
+        return "UnloadFont";
+    default:
+        return nullptr;
+    }
+}
+
+// The record's own file name; the host's note behind it is not text.
+std::string FontFileOf(std::uint64_t record) {
+    const char* name = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(record));
+    return std::string(name, strnlen(name, host::HostFontTag::Offset));
+}
+
+std::string DrawTextLine(const host::ServiceCall& call) {
+    char line[96];
+    std::snprintf(line, sizeof line, "DrawText %s at (%d, %d) in 0x%06X: \"",
+                  FontFileOf(call.args[1]).c_str(),
+                  static_cast<int>(static_cast<std::int32_t>(call.args[2])),
+                  static_cast<int>(static_cast<std::int32_t>(call.args[3])),
+                  static_cast<unsigned>(call.args[4]));
+    return line + call.text + "\"\n";
+}
+
+std::string OtherLine(const host::ServiceCall& call) {
+    const char* name = ServiceName(call.slot);
+    std::string line = name ? name : "slot " + std::to_string(call.slot);
+    if (call.slot == host::SlotPresentFrame) {
+        char key[32];
+        std::snprintf(key, sizeof key, " with key colour 0x%06X",
+                      static_cast<unsigned>(call.args[1]));
+        line += key;
+    }
+    return line + "\n";
+}
+
+} // namespace
+
+std::string ListCalls(const std::vector<host::ServiceCall>& calls) {
+    std::string listing;
+    for (const host::ServiceCall& call : calls)
+        listing += call.slot == host::SlotDrawText ? DrawTextLine(call) : OtherLine(call);
+    return listing;
+}
+
+} // namespace orbhost
