@@ -49,6 +49,9 @@ struct HostFontTag {
     static constexpr std::uint32_t Magic = 0x544E4F46; // "FONT"
 };
 
+// The file name at the start of a font record, read no further than the host's tag.
+std::string FontFileName(const unsigned char* record);
+
 class Host {
   public:
     Host();

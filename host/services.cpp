@@ -48,17 +48,12 @@ std::int32_t HOST_CALL PresentFrame(Frame* frame, std::uint32_t keyColour) {
     return 1;
 }
 
-std::string FileNameOf(const unsigned char* record) {
-    const char* text = reinterpret_cast<const char*>(record);
-    return std::string(text, strnlen(text, HostFontTag::Offset));
-}
-
 std::int32_t HOST_CALL LoadFont(unsigned char* record) {
     Host& host = Host::Active();
     if (host.log.recording())
         host.log.Record(ServiceCall{SlotLoadFont,
                                     {Word(record)},
-                                    FileNameOf(record),
+                                    FontFileName(record),
                                     std::vector<unsigned char>(record, record + FontRecordSize)});
     std::memcpy(record + HostFontTag::Offset, &HostFontTag::Magic, sizeof HostFontTag::Magic);
     if (host.onLoadFont)
@@ -124,7 +119,7 @@ std::int32_t HOST_CALL CloseWindow(WindowHandle window) {
 std::int32_t HOST_CALL UnloadFont(unsigned char* record) {
     Host& host = Host::Active();
     if (host.log.recording())
-        host.log.Record(ServiceCall{SlotUnloadFont, {Word(record)}, FileNameOf(record), {}});
+        host.log.Record(ServiceCall{SlotUnloadFont, {Word(record)}, FontFileName(record), {}});
     if (host.onUnloadFont)
         host.onUnloadFont(record);
     return 1;
@@ -146,6 +141,11 @@ void FillWithRecorders(std::array<Service, ServiceCount>& table, std::index_sequ
 }
 
 } // namespace
+
+std::string FontFileName(const unsigned char* record) {
+    const char* text = reinterpret_cast<const char*>(record);
+    return std::string(text, strnlen(text, HostFontTag::Offset));
+}
 
 void FillServiceTable(std::array<Service, ServiceCount>& table) {
     FillWithRecorders(table, std::make_index_sequence<ServiceCount>{});

@@ -3,7 +3,6 @@
 #include "host/host.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace orbhost {
 
@@ -50,16 +49,12 @@ const char* ServiceName(int slot) {
     }
 }
 
-// The record's own file name; the host's note behind it is not text.
-std::string FontFileOf(std::uint64_t record) {
-    const char* name = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(record));
-    return std::string(name, strnlen(name, host::HostFontTag::Offset));
-}
-
 std::string DrawTextLine(const host::ServiceCall& call) {
+    const auto* record =
+        reinterpret_cast<const unsigned char*>(static_cast<std::uintptr_t>(call.args[1]));
     char line[96];
     std::snprintf(line, sizeof line, "DrawText %s at (%d, %d) in 0x%06X: \"",
-                  FontFileOf(call.args[1]).c_str(),
+                  host::FontFileName(record).c_str(),
                   static_cast<int>(static_cast<std::int32_t>(call.args[2])),
                   static_cast<int>(static_cast<std::int32_t>(call.args[3])),
                   static_cast<unsigned>(call.args[4]));

@@ -19,11 +19,6 @@ constexpr std::uint32_t NoFont = 0xFFFFFFFF;
 // Windows larger than this are not given a frame.
 constexpr std::int32_t LargestWindow = 8192;
 
-std::string FileNameIn(const unsigned char* record) {
-    const char* text = reinterpret_cast<const char*>(record);
-    return std::string(text, strnlen(text, host::HostFontTag::Offset));
-}
-
 std::uint32_t WordAt(const unsigned char* record, std::size_t offset) {
     std::uint32_t word;
     std::memcpy(&word, record + offset, sizeof word);
@@ -65,7 +60,7 @@ bool ProgramHost::Start(const std::string& pluginPath) {
 
 void ProgramHost::LoadFont(unsigned char* record) {
     SetWordAt(record, FontIndexOffset, NoFont);
-    const std::string name = FileNameIn(record);
+    const std::string name = host::FontFileName(record);
     FontRead read = ReadFontFile(fontFolder_ + name);
     if (!read.error.empty()) {
         if (error_.empty())
