@@ -4,6 +4,7 @@ set(ORB_PLUGIN_SOURCES
     shell/entry_points.cpp
     shell/host_services.cpp
     shell/window_data.cpp
+    shell/plugin_state.cpp
     raster/colour.cpp
     raster/clear_frame.cpp
     raster/draw_line.cpp
@@ -16,7 +17,8 @@ set(ORB_PLUGIN_SOURCES
     instruments/clipper.cpp
     instruments/diagnostic_line.cpp
     instruments/horizon.cpp
-    instruments/horizon_layer.cpp
+    instruments/horizon_and_marker.cpp
+    instruments/pitch_scale.cpp
     instruments/tapes.cpp
     instruments/scales.cpp)
 

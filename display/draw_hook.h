@@ -3,6 +3,6 @@
 
 #include "raster/frame_buffer.h"
 #include "shell/platform.h"
-#include "shell/window_handle.h"
+#include "shell/plugin_records.h"
 
 void ORB_CALL DrawHook(WindowHandle window, FrameBuffer* frame);

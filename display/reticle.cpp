@@ -1,12 +1,19 @@
 #include "display/reticle.h"
 
-#include "window/window_control.h"
+#include "window/display_geometry.h"
 
-// The horizontal arms follow the centre row; the vertical arms stand on fixed rows, the
-// lower one reaching row 200, just below a 200-row frame.
-void DrawReticle(FrameBuffer* frame) {
-    DrawLine(frame, 100, centreY, 150, centreY, currentColour);
-    DrawLine(frame, 250, centreY, 300, centreY, currentColour);
-    DrawLine(frame, 200, 0, 200, 50, currentColour);
-    DrawLine(frame, 200, 150, 200, 200, currentColour);
+namespace {
+
+constexpr std::int32_t ArmLength = 50;
+
+} // namespace
+
+// The horizontal arms follow the centre row and end at the clip window's sides; the
+// vertical arms stand on fixed rows, the lower one reaching row DisplayHeight, just below
+// a frame of the display's height.
+void DrawReticle(const Pen& pen, std::int32_t centreRow) {
+    DrawLine(pen, ClipLeft, centreRow, ClipLeft + ArmLength, centreRow);
+    DrawLine(pen, ClipRight - ArmLength, centreRow, ClipRight, centreRow);
+    DrawLine(pen, CentreColumn, 0, CentreColumn, ArmLength);
+    DrawLine(pen, CentreColumn, DisplayHeight - ArmLength, CentreColumn, DisplayHeight);
 }

@@ -1,6 +1,8 @@
 // The centre cross of the display, open in the middle for the horizon and the other layers.
 #pragma once
 
-#include "raster/frame_buffer.h"
+#include "raster/pen.h"
 
-void DrawReticle(FrameBuffer* frame);
+#include <cstdint>
+
+void DrawReticle(const Pen& pen, std::int32_t centreRow);

@@ -2,9 +2,6 @@
 
 #include "shell/host_services.h"
 
-// Built while the library loads; the run-time destroys it when the library is unloaded.
-InstrumentModel instrumentModel(400, 200, 200, 200);
-
 // Each half is truncated on its own in integer arithmetic, so odd sizes lose a pixel on
 // each side rather than one side only.
 InstrumentModel::InstrumentModel(int displayWidth, int, int clipWidth, int clipHeight)

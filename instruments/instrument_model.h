@@ -25,11 +25,9 @@ class InstrumentModel {
     void ScaleHeading();
     void ScaleVerticalSpeed();
 
-    // Recomputes the horizon segment from the attitude and clips it; true when visible.
+    // Recomputes the horizon segment from the attitude and clips it, writing the clipper's
+    // diagnostic lines; true when any of it is visible.
     bool UpdateHorizon(int baseY, float scale);
-    void ComputePitchOffset();
-    void ComputeBankOffsets();
-    bool SetHorizonEndpoints(int baseY);
 
     bool IsInverted() const;
 
@@ -46,6 +44,12 @@ class InstrumentModel {
     std::int32_t rightOffset;
     AircraftRef aircraft;
     double orientation[3]; // the second above zero means inverted
+
+  private:
+    // The steps of UpdateHorizon, in its order.
+    void ComputePitchOffset();
+    void ComputeBankOffsets();
+    bool SetHorizonEndpoints(int baseY);
 };
 
 extern InstrumentModel instrumentModel;

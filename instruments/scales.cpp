@@ -1,8 +1,8 @@
 #include "instruments/scales.h"
 
-#include "instruments/instrument_model.h"
 #include "instruments/truncate.h"
 #include "raster/text.h"
+#include "window/display_geometry.h"
 
 namespace {
 
@@ -16,11 +16,12 @@ float LabelOffset(std::int32_t i, float value) {
 
 // Every label is formatted; it is drawn only within the strict bounds, which a non-number
 // never passes.
-void DrawScaleLabel(FrameBuffer* frame, std::int32_t row, float offset, std::int32_t label) {
-    FormatLabel(label);
+void DrawScaleLabel(const Pen& pen, std::int32_t row, float offset, std::int32_t label) {
+    const char* const text = FormatLabel(label);
     if (!(offset > -100.0f && offset < 120.0f))
         return;
-    DrawLabel(frame, &SmallFont, TruncateToInt32(200.0 + static_cast<double>(offset)), row);
+    const double column = static_cast<double>(CentreColumn) + static_cast<double>(offset);
+    DrawLabel(pen, &SmallFont, TruncateToInt32(column), row, text);
 }
 
 // Counters beyond a full circle show the heading they wrap to.
@@ -34,16 +35,12 @@ std::int32_t WrapHeadingCounter(std::int32_t i) {
 
 } // namespace
 
-void DrawHeadingScale(FrameBuffer* frame) {
-    instrumentModel.ScaleHeading();
-    const float value = instrumentModel.heading;
+void DrawHeadingScale(const Pen& pen, float heading) {
     for (std::int32_t i = -370; i < 15; i += 5)
-        DrawScaleLabel(frame, HeadingRow, LabelOffset(i, value), -WrapHeadingCounter(i));
+        DrawScaleLabel(pen, HeadingRow, LabelOffset(i, heading), -WrapHeadingCounter(i));
 }
 
-void DrawVerticalSpeedScale(FrameBuffer* frame) {
-    instrumentModel.ScaleVerticalSpeed();
-    const float value = instrumentModel.verticalSpeed;
+void DrawVerticalSpeedScale(const Pen& pen, float verticalSpeed) {
     for (std::int32_t i = -150; i < 151; i += 5)
-        DrawScaleLabel(frame, VerticalSpeedRow, LabelOffset(i, value), -i * 100);
+        DrawScaleLabel(pen, VerticalSpeedRow, LabelOffset(i, verticalSpeed), -i * 100);
 }

@@ -1,7 +1,8 @@
 // The heading scale along the top edge and the vertical-speed scale near the bottom.
 #pragma once
 
-#include "raster/frame_buffer.h"
+#include "raster/pen.h"
 
-void DrawHeadingScale(FrameBuffer* frame);
-void DrawVerticalSpeedScale(FrameBuffer* frame);
+// Each takes its value as the model's scaling for it left it.
+void DrawHeadingScale(const Pen& pen, float heading);
+void DrawVerticalSpeedScale(const Pen& pen, float verticalSpeed);

@@ -1,9 +1,8 @@
 #include "instruments/tapes.h"
 
-#include "instruments/instrument_model.h"
 #include "instruments/truncate.h"
 #include "raster/text.h"
-#include "window/window_control.h"
+#include "window/display_geometry.h"
 
 namespace {
 
@@ -18,32 +17,30 @@ struct TapeLayout {
 constexpr TapeLayout AirspeedTape{50, 70, 80, 65, " KTAS"};
 constexpr TapeLayout HeightTape{350, 340, 330, 335, "AGL"};
 
-constexpr std::int32_t ReadoutRow = 93;
 constexpr std::int32_t CaptionRow = 17;
 constexpr float TopLabel = 360.0f;
 
 // Labels -i for i = -360 to 10, one row per unit: the label equal to the value sits on
-// the readout row. Every label goes to the host, however far off the frame it lies.
-void DrawTape(FrameBuffer* frame, const TapeLayout& tape, float value) {
+// the label row. Every label goes to the host, however far off the frame it lies.
+void DrawTape(const Pen& pen, const TapeLayout& tape, std::int32_t centreRow, float value) {
     for (std::int32_t i = -360; i < 20; i += 10) {
-        const double row = static_cast<double>(i) + static_cast<double>(value) + 93.0;
-        DrawNumber(frame, &LargeFont, tape.labelX, TruncateToInt32(row), -i);
+        const double row =
+            static_cast<double>(i) + static_cast<double>(value) + static_cast<double>(LabelRow);
+        DrawNumber(pen, &LargeFont, tape.labelX, TruncateToInt32(row), -i);
     }
-    DrawLine(frame, tape.tickFromX, centreY, tape.tickToX, centreY, currentColour);
-    DrawCaption(frame, &SmallFont, tape.captionX, CaptionRow, tape.caption);
+    DrawLine(pen, tape.tickFromX, centreRow, tape.tickToX, centreRow);
+    DrawLabel(pen, &SmallFont, tape.captionX, CaptionRow, tape.caption);
     // Beyond the top label the value itself is shown; a non-number never is.
     if (value > TopLabel)
-        DrawNumber(frame, &LargeFont, tape.labelX, ReadoutRow, TruncateToInt32(value));
+        DrawNumber(pen, &LargeFont, tape.labelX, LabelRow, TruncateToInt32(value));
 }
 
 } // namespace
 
-void DrawAirspeedTape(FrameBuffer* frame) {
-    instrumentModel.ScaleAirspeed();
-    DrawTape(frame, AirspeedTape, instrumentModel.airspeed);
+void DrawAirspeedTape(const Pen& pen, std::int32_t centreRow, float knots) {
+    DrawTape(pen, AirspeedTape, centreRow, knots);
 }
 
-void DrawHeightTape(FrameBuffer* frame) {
-    instrumentModel.ScaleHeight();
-    DrawTape(frame, HeightTape, instrumentModel.heightAboveGround);
+void DrawHeightTape(const Pen& pen, std::int32_t centreRow, float hundredsOfFeet) {
+    DrawTape(pen, HeightTape, centreRow, hundredsOfFeet);
 }

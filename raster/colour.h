@@ -6,7 +6,10 @@
 using Colour = std::uint32_t;
 
 // Each component must lie in 0 to 255; nothing is masked.
-Colour PackColour(std::int32_t red, std::int32_t green, std::int32_t blue);
+constexpr Colour PackColour(std::int32_t red, std::int32_t green, std::int32_t blue) {
+    return static_cast<Colour>(red) << 16 | static_cast<Colour>(green) << 8 |
+           static_cast<Colour>(blue);
+}
 
 extern const Colour ColourBlack;
 extern const Colour ColourWhite;

@@ -1,11 +1,8 @@
 #include "raster/fonts.h"
 
-#include "shell/host_services.h"
+#include "raster/host_drawing.h"
 
 #include <cstring>
-
-FontRecord LargeFont;
-FontRecord SmallFont;
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "shell/host_services.h"
 
-HostServices hostServices;
-std::int32_t referenceNumber;
+#include "raster/host_drawing.h"
 
 namespace {
 

@@ -1,16 +1,14 @@
 // The host's service table and the plug-in's call function for each service it uses.
 // Every call goes through the copy in hostServices and passes its arguments on unchanged.
+// The services that take the raster's types are declared with them, in
+// raster/host_drawing.h, and defined here too.
 #pragma once
 
-#include "raster/colour.h"
 #include "shell/platform.h"
 #include "shell/plugin_records.h"
-#include "shell/window_handle.h"
 
 #include <cstdint>
 
-struct FrameBuffer;
-struct FontRecord;
 struct AircraftRef;
 
 using HostService = void (*)();
@@ -32,10 +30,6 @@ extern std::int32_t referenceNumber;
 
 DataCell* AcquireDataCell(std::int32_t reference);
 void RegisterWindowType(std::uint32_t pluginHandle, std::uint32_t kindTag, std::uint32_t typeTag);
-void PresentFrame(FrameBuffer* frame, Colour keyColour);
-void LoadFont(FontRecord* record);
-void DrawText(FrameBuffer* frame, FontRecord* record, std::int32_t x, std::int32_t y, Colour colour,
-              const char* text);
 void GetUserAircraft(AircraftRef* aircraft);
 void GetAttitude(AircraftRef* aircraft, double* attitude);
 void GetAirspeed(AircraftRef* aircraft, float* value);
@@ -48,4 +42,3 @@ WindowHandle OpenWindow(std::uint32_t typeTag, std::int32_t x, std::int32_t y, s
                         std::int32_t height, std::uint32_t flags);
 void CloseWindow(WindowHandle window);
 void GetHeading(AircraftRef* aircraft, float* value);
-void UnloadFont(FontRecord* record);

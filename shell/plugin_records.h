@@ -2,12 +2,14 @@
 #pragma once
 
 #include "shell/platform.h"
-#include "shell/window_handle.h"
 
 #include <cstddef>
 #include <cstdint>
 
 struct FrameBuffer;
+
+// An opaque value of the host's: what OpenWindow returns and the hooks receive.
+using WindowHandle = std::uint32_t;
 
 // A window's data cell, owned by the host: its first word holds the plug-in's WindowData.
 struct WindowData {

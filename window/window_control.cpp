@@ -2,13 +2,7 @@
 
 #include "shell/host_services.h"
 #include "shell/plugin_records.h"
-
-WindowState windowState = WindowClosed;
-WindowHandle windowHandle = 0;
-Colour currentColour = 0;
-std::int32_t windowX = 312;
-std::int32_t windowY = 284;
-std::int32_t centreY = 0;
+#include "window/display_geometry.h"
 
 namespace {
 
@@ -35,7 +29,7 @@ void ORB_CALL StartHook() {
         windowX = 200;
         windowY = 200;
     }
-    centreY = DisplayHeight / 2;
+    centreY = CentreRow;
 }
 
 void ORB_CALL KeyHook(std::int32_t key) {

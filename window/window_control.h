@@ -1,11 +1,11 @@
 // The display window: opened, recoloured and closed with the W key, closed from its close
-// box, and placed by the screen size. Also the display colour and centre row that every
-// frame reads.
+// box, and placed by the screen size. Also the display colour and centre row, which the
+// draw hook reads once a frame and hands to the layers.
 #pragma once
 
 #include "raster/colour.h"
 #include "shell/platform.h"
-#include "shell/window_handle.h"
+#include "shell/plugin_records.h"
 
 #include <cstdint>
 
@@ -16,8 +16,6 @@ enum WindowState : std::int32_t {
 };
 
 constexpr std::int32_t KeyW = 87;
-constexpr std::int32_t DisplayWidth = 400;
-constexpr std::int32_t DisplayHeight = 200;
 
 extern WindowState windowState;
 extern WindowHandle windowHandle;

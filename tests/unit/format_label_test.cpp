@@ -23,7 +23,8 @@ TEST(FormatLabel, GivesTheTextOfPercentD) {
     for (int i = 0; i < 1000; ++i)
         values.push_back(any(random));
     for (std::int32_t value : values) {
-        FormatLabel(value);
-        ASSERT_EQ(std::string(textBuffer), Printf(value));
+        const char* const text = FormatLabel(value);
+        ASSERT_EQ(text, textBuffer);
+        ASSERT_EQ(std::string(text), Printf(value));
     }
 }
