@@ -1,5 +1,7 @@
 #include "host/program/options.h"
 
+#include "host/program/path_text.h"
+
 #include <charconv>
 
 namespace orbhost {
@@ -35,7 +37,8 @@ OptionsRead ParseOptions(const std::vector<std::string>& arguments) {
         }
         if (word.size() < 2 || word.compare(0, 2, "--") != 0) {
             if (!options.scenario.empty())
-                return {options, "more than one scenario: " + options.scenario + ", " + word};
+                return {options,
+                        "more than one scenario: " + PathText(options.scenario) + ", " + word};
             options.scenario = word;
             continue;
         }
