@@ -1,6 +1,7 @@
 // orbhost: the emulated host as a program. Loads a plug-in, plays a scenario to it and
 // writes pictures of the screen, a contact sheet and the plug-in's output.
 #include "host/program/contact_sheet.h"
+#include "host/program/exit_status.h"
 #include "host/program/options.h"
 #include "host/program/path_text.h"
 #include "host/program/player.h"
@@ -79,16 +80,15 @@ void PrintSummary(const PlayResult& played, bool sheet, double seconds, const Op
 
 int main(int argc, char** argv) {
     const OptionsRead read = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!read.error.empty()) {
-        Fail(read.error);
-        std::fputs(Usage, stderr);
-        return 2;
+    if (!read.run) {
+        std::fputs(read.output.c_str(), stdout);
+        if (!read.error.empty()) {
+            Fail(read.error);
+            std::fputs("usage: orbhost [OPTIONS] SCENARIO (orbhost --help for more)\n", stderr);
+        }
+        return read.status;
     }
     const Options& options = read.options;
-    if (options.help) {
-        std::fputs(Usage, stdout);
-        return 0;
-    }
     const std::filesystem::path programFolder = ProgramFolder();
     const std::filesystem::path plugin =
         options.plugin.empty() ? programFolder / PluginFileName : options.plugin;
