@@ -37,6 +37,32 @@ enum ServiceSlot : int {
     SlotUnloadFont = 527,
 };
 
+template <typename Key> struct Named {
+    Key key;
+    const char* name;
+};
+
+// The services this host offers by name, in the order of their slots.
+inline constexpr Named<ServiceSlot> ServiceNames[] = {
+    {SlotAcquireDataCell, "AcquireDataCell"},
+    {SlotRegisterWindowType, "RegisterWindowType"},
+    {SlotPresentFrame, "PresentFrame"},
+    {SlotLoadFont, "LoadFont"},
+    {SlotDrawText, "DrawText"},
+    {SlotGetUserAircraft, "GetUserAircraft"},
+    {SlotGetAttitude, "GetAttitude"},
+    {SlotGetAirspeed, "GetAirspeed"},
+    {SlotGetVerticalSpeed, "GetVerticalSpeed"},
+    {SlotGetHeightAboveGround, "GetHeightAboveGround"},
+    {SlotGetOrientation, "GetOrientation"},
+    {SlotHostReady, "HostReady"},
+    {SlotGetScreenSize, "GetScreenSize"},
+    {SlotOpenWindow, "OpenWindow"},
+    {SlotCloseWindow, "CloseWindow"},
+    {SlotGetHeading, "GetHeading"},
+    {SlotUnloadFont, "UnloadFont"},
+};
+
 using WindowHandle = std::uint32_t;
 using Pixel = std::uint32_t;
 
@@ -62,6 +88,26 @@ enum HookEntry : int {
     EntrySpareWindowHook = 14,
     EntryKeyHook = 17,
 };
+
+// The hooks by the names of their entries, in the order of the table.
+inline constexpr Named<HookEntry> HookNames[] = {
+    {EntryStartHook, "startHook"},
+    {EntryDestroyDataHook, "destroyDataHook"},
+    {EntryCreateDataHook, "createDataHook"},
+    {EntryDrawHook, "drawHook"},
+    {EntryMouseHook, "mouseHook"},
+    {EntrySpareWindowHook, "spareWindowHook"},
+    {EntryKeyHook, "keyHook"},
+};
+
+// The name a table gives key, or null.
+template <typename Key, std::size_t N>
+constexpr const char* NameOf(const Named<Key> (&table)[N], int key) {
+    for (const Named<Key>& entry : table)
+        if (entry.key == key)
+            return entry.name;
+    return nullptr;
+}
 constexpr int HookTableEntries = 32; // more than the 18 the plug-in may write
 using HookSlot = void (*)();
 

@@ -19,11 +19,20 @@ std::uint64_t Word(std::int32_t value) {
     return static_cast<std::uint32_t>(value);
 }
 
-// With recording off nothing is built, so a service allocates nothing.
-template <typename... Args> void Record(int slot, Args... args) {
+// Records a call with its arguments; details adds what else the call carries. With
+// recording off nothing is built, so a service allocates nothing.
+template <typename Details, typename... Args>
+void RecordWith(Details details, int slot, Args... args) {
     CallLog& log = Host::Active().log;
-    if (log.recording())
-        log.Record(ServiceCall{slot, {Word(args)...}, {}, {}});
+    if (!log.recording())
+        return;
+    ServiceCall call{slot, {Word(args)...}, {}, {}};
+    details(call);
+    log.Record(std::move(call));
+}
+
+template <typename... Args> void Record(int slot, Args... args) {
+    RecordWith([](ServiceCall&) {}, slot, args...);
 }
 
 // The aircraft reference the host hands out for the user's aircraft.
@@ -49,12 +58,13 @@ std::int32_t HOST_CALL PresentFrame(Frame* frame, std::uint32_t keyColour) {
 }
 
 std::int32_t HOST_CALL LoadFont(unsigned char* record) {
+    RecordWith(
+        [record](ServiceCall& call) {
+            call.text = FontFileName(record);
+            call.bytes.assign(record, record + FontRecordSize);
+        },
+        SlotLoadFont, record);
     Host& host = Host::Active();
-    if (host.log.recording())
-        host.log.Record(ServiceCall{SlotLoadFont,
-                                    {Word(record)},
-                                    FontFileName(record),
-                                    std::vector<unsigned char>(record, record + FontRecordSize)});
     std::memcpy(record + HostFontTag::Offset, &HostFontTag::Magic, sizeof HostFontTag::Magic);
     if (host.onLoadFont)
         host.onLoadFont(record);
@@ -63,10 +73,9 @@ std::int32_t HOST_CALL LoadFont(unsigned char* record) {
 
 std::int32_t HOST_CALL DrawText(Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
                                 std::uint32_t colour, const char* text) {
+    RecordWith([text](ServiceCall& call) { call.text = text; }, SlotDrawText, frame, record, x, y,
+               colour);
     Host& host = Host::Active();
-    if (host.log.recording())
-        host.log.Record(ServiceCall{
-            SlotDrawText, {Word(frame), Word(record), Word(x), Word(y), Word(colour)}, text, {}});
     if (host.onDrawText)
         host.onDrawText(frame, record, x, y, colour, text);
     return 1;
@@ -117,9 +126,9 @@ std::int32_t HOST_CALL CloseWindow(WindowHandle window) {
 }
 
 std::int32_t HOST_CALL UnloadFont(unsigned char* record) {
+    RecordWith([record](ServiceCall& call) { call.text = FontFileName(record); }, SlotUnloadFont,
+               record);
     Host& host = Host::Active();
-    if (host.log.recording())
-        host.log.Record(ServiceCall{SlotUnloadFont, {Word(record)}, FontFileName(record), {}});
     if (host.onUnloadFont)
         host.onUnloadFont(record);
     return 1;

@@ -13,6 +13,7 @@
 #define Dup2Descriptor _dup2
 #define CloseDescriptor _close
 #define ProcessId _getpid
+#define OpenForWriting(path) _wfopen((path).c_str(), L"wb")
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,13 +21,14 @@
 #define Dup2Descriptor dup2
 #define CloseDescriptor close
 #define ProcessId getpid
+#define OpenForWriting(path) std::fopen((path).c_str(), "wb")
 #endif
 
 namespace host {
 
-StdoutRedirect::StdoutRedirect(const std::string& path) {
+StdoutRedirect::StdoutRedirect(const std::filesystem::path& path) {
     std::fflush(stdout);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = OpenForWriting(path);
     if (file == nullptr)
         return;
     savedDescriptor_ = DupDescriptor(1);

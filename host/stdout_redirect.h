@@ -2,6 +2,7 @@
 // process, to a file for as long as the redirect lives.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace host {
@@ -10,7 +11,7 @@ class StdoutRedirect {
   public:
     // Opens (truncating) the file at path; on failure nothing is redirected and
     // active() is false.
-    explicit StdoutRedirect(const std::string& path);
+    explicit StdoutRedirect(const std::filesystem::path& path);
     ~StdoutRedirect();
     StdoutRedirect(const StdoutRedirect&) = delete;
     StdoutRedirect& operator=(const StdoutRedirect&) = delete;

@@ -8,47 +8,6 @@ namespace orbhost {
 
 namespace {
 
-const char* ServiceName(int slot) {
-    switch (slot) {
-    case host::SlotAcquireDataCell:
-        return "AcquireDataCell";
-    case host::SlotRegisterWindowType:
-        return "RegisterWindowType";
-    case host::SlotPresentFrame:
-        return "PresentFrame";
-    case host::SlotLoadFont:
-        return "LoadFont";
-    case host::SlotDrawText:
-        return "DrawText";
-    case host::SlotGetUserAircraft:
-        return "GetUserAircraft";
-    case host::SlotGetAttitude:
-        return "GetAttitude";
-    case host::SlotGetAirspeed:
-        return "GetAirspeed";
-    case host::SlotGetVerticalSpeed:
-        return "GetVerticalSpeed";
-    case host::SlotGetHeightAboveGround:
-        return "GetHeightAboveGround";
-    case host::SlotGetOrientation:
-        return "GetOrientation";
-    case host::SlotHostReady:
-        return "HostReady";
-    case host::SlotGetScreenSize:
-        return "GetScreenSize";
-    case host::SlotOpenWindow:
-        return "OpenWindow";
-    case host::SlotCloseWindow:
-        return "CloseWindow";
-    case host::SlotGetHeading:
-        return "GetHeading";
-    case host::SlotUnloadFont:
-        return "UnloadFont";
-    default:
-        return nullptr;
-    }
-}
-
 std::string DrawTextLine(const host::ServiceCall& call) {
     const auto* record =
         reinterpret_cast<const unsigned char*>(static_cast<std::uintptr_t>(call.args[1]));
@@ -62,7 +21,7 @@ std::string DrawTextLine(const host::ServiceCall& call) {
 }
 
 std::string OtherLine(const host::ServiceCall& call) {
-    const char* name = ServiceName(call.slot);
+    const char* name = host::NameOf(host::ServiceNames, call.slot);
     std::string line = name ? name : "slot " + std::to_string(call.slot);
     if (call.slot == host::SlotPresentFrame) {
         char key[32];

@@ -1,5 +1,7 @@
 #include "host/program/font_file.h"
 
+#include "host/program/path_text.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -45,15 +47,15 @@ FontRead ParseFont(const std::vector<std::uint8_t>& bytes) {
     return FontRead{std::move(font), ""};
 }
 
-FontRead ReadFontFile(const std::string& path) {
+FontRead ReadFontFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return FontRead{{}, "cannot open " + path};
+        return FontRead{{}, "cannot open " + PathText(path)};
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                           std::istreambuf_iterator<char>()};
     FontRead read = ParseFont(bytes);
     if (!read.error.empty())
-        read.error = path + ": " + read.error;
+        read.error = PathText(path) + ": " + read.error;
     return read;
 }
 

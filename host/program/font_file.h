@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,6 @@ struct FontRead {
 };
 
 FontRead ParseFont(const std::vector<std::uint8_t>& bytes);
-FontRead ReadFontFile(const std::string& path);
+FontRead ReadFontFile(const std::filesystem::path& path);
 
 } // namespace orbhost

@@ -1,7 +1,9 @@
 // orbhost: the emulated host as a program. Loads a plug-in, plays a scenario to it and
 // writes pictures of the screen, a contact sheet and the plug-in's output.
 #include "host/program/contact_sheet.h"
+#include "host/program/exit_status.h"
 #include "host/program/options.h"
+#include "host/program/path_text.h"
 #include "host/program/player.h"
 #include "host/program/plugin_report.h"
 #include "host/program/png_writer.h"
@@ -35,42 +37,36 @@ int Fail(const std::string& what, int code = 1) {
     return code;
 }
 
-std::string WithSeparator(const std::string& folder) {
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
-        return folder;
-    return folder + "/";
-}
-
-bool ReadScenario(const std::string& path, Scenario& scenario, std::string& error) {
+bool ReadScenario(const std::filesystem::path& path, Scenario& scenario, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot open the scenario " + path;
+        error = "cannot open the scenario " + PathText(path);
         return false;
     }
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ParseResult parsed = ParseScenario(text, path);
+    ParseResult parsed = ParseScenario(text, PathText(path));
     error = parsed.error;
     scenario = std::move(parsed.scenario);
     return error.empty();
 }
 
 bool WriteSheet(const std::vector<SheetFrame>& frames, const Options& options,
-                const std::string& fontFolder, std::string& error) {
-    const FontRead font = ReadFontFile(fontFolder + LabelFontName);
+                const std::filesystem::path& fontFolder, std::string& error) {
+    const FontRead font = ReadFontFile(fontFolder / LabelFontName);
     if (!font.error.empty()) {
         error = font.error;
         return false;
     }
-    const std::string path = WithSeparator(options.out) + SheetName;
+    const std::filesystem::path path = options.out / SheetName;
     if (!WritePng(path, ContactSheet(frames, options.columns, font.font))) {
-        error = "cannot write " + path;
+        error = "cannot write " + PathText(path);
         return false;
     }
     return true;
 }
 
 void PrintSummary(const PlayResult& played, bool sheet, double seconds, const Options& options) {
-    const std::string out = WithSeparator(options.out);
+    const std::string out = PathText(options.out / "");
     std::string pictures = std::to_string(played.pictures) + " pictures";
     if (sheet)
         pictures += " and " + out + SheetName;
@@ -84,21 +80,20 @@ void PrintSummary(const PlayResult& played, bool sheet, double seconds, const Op
 
 int main(int argc, char** argv) {
     const OptionsRead read = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!read.error.empty()) {
-        Fail(read.error);
-        std::fputs(Usage, stderr);
-        return 2;
+    if (!read.run) {
+        std::fputs(read.output.c_str(), stdout);
+        if (!read.error.empty()) {
+            Fail(read.error);
+            std::fputs("usage: orbhost [OPTIONS] SCENARIO (orbhost --help for more)\n", stderr);
+        }
+        return read.status;
     }
     const Options& options = read.options;
-    if (options.help) {
-        std::fputs(Usage, stdout);
-        return 0;
-    }
-    const std::string programFolder = ProgramFolder();
-    const std::string plugin =
-        options.plugin.empty() ? programFolder + PluginFileName : options.plugin;
-    const std::string fontFolder =
-        options.fontFolder.empty() ? programFolder + "fonts/" : WithSeparator(options.fontFolder);
+    const std::filesystem::path programFolder = ProgramFolder();
+    const std::filesystem::path plugin =
+        options.plugin.empty() ? programFolder / PluginFileName : options.plugin;
+    const std::filesystem::path fontFolder =
+        options.fontFolder.empty() ? programFolder / "fonts" : options.fontFolder;
 
     Scenario scenario;
     std::string error;
@@ -107,25 +102,24 @@ int main(int argc, char** argv) {
     std::error_code made;
     std::filesystem::create_directories(options.out, made);
     if (made)
-        return Fail("cannot make the folder " + options.out + ": " + made.message());
+        return Fail("cannot make the folder " + PathText(options.out) + ": " + made.message());
 
     const auto start = std::chrono::steady_clock::now();
     PlayResult played;
     {
-        host::StdoutRedirect log(WithSeparator(options.out) + LogName);
+        host::StdoutRedirect log(options.out / LogName);
         if (!log.active())
-            return Fail("cannot write " + WithSeparator(options.out) + LogName);
+            return Fail("cannot write " + PathText(options.out / LogName));
         ProgramHost host(fontFolder);
         host.SetScreen(scenario.screenWidth, scenario.screenHeight);
-        if (!host.Start(plugin))
+        if (!host.Start(plugin.string()))
             return Fail(host.error());
         std::fputs(DescribePlugin(host.host()).c_str(), stderr);
         const int every = options.every >= 0
                               ? options.every
                               : std::max(1, static_cast<int>(std::lround(scenario.rate)));
         played = Play(scenario, host,
-                      PlayOptions{WithSeparator(options.out), every, options.sheet,
-                                  WithSeparator(options.out) + CallsName});
+                      PlayOptions{options.out, every, options.sheet, options.out / CallsName});
     }
     if (!played.error.empty())
         return Fail(played.error);

@@ -1,67 +1,106 @@
 #include "host/program/options.h"
 
+#include "host/program/exit_status.h"
+#include "host/program/path_text.h"
+
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 
 namespace orbhost {
 
-const char* const Usage =
-    "usage: orbhost [options] SCENARIO\n"
-    "Plays a scenario to the plug-in and writes pictures of the screen.\n"
-    "  --plugin FILE   the plug-in to load (default: ORB-1.0 beside orbhost)\n"
-    "  --fonts DIR     the host's font folder (default: fonts beside orbhost)\n"
-    "  --out DIR       where pictures and the plug-in's log go (default: out)\n"
-    "  --every N       a picture of every Nth frame, 0 for none (default: one a second)\n"
-    "  --sheet N       frames on the contact sheet, 0 for none (default: 20)\n"
-    "  --columns N     columns of the contact sheet (default: 4)\n"
-    "  --help          this text\n";
-
 namespace {
 
-bool ReadCount(const std::string& word, int lowest, int& value) {
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    return error == std::errc() && end == word.data() + word.size() && value >= lowest;
+constexpr const char* Description =
+    "orbhost: plays a scenario to the plug-in and writes pictures of the screen.";
+
+constexpr const char* Footer = "Exit status:\n"
+                               "  0    the run went through\n"
+                               "  1    the run failed: the plug-in, a font or a file to write\n"
+                               "  2    a bad command line or scenario; nothing was run\n"
+                               "  130  interrupted (Ctrl-C) after the frame being drawn";
+
+// A whole number of at least lowest; the message follows the option's name.
+CLI::Validator AtLeast(int lowest) {
+    const auto check = [lowest](std::string& word) -> std::string {
+        int value = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error == std::errc() && end == word.data() + word.size() && value >= lowest)
+            return "";
+        return "'" + word + "' is not a whole number of at least " + std::to_string(lowest);
+    };
+    return CLI::Validator(check, "");
+}
+
+// What is wrong with the words that no option took and with the scenario; empty if nothing.
+std::string ArgumentsLeftOver(const std::vector<std::string>& left,
+                              const std::filesystem::path& scenario) {
+    for (const std::string& word : left)
+        if (word.size() > 1 && word[0] == '-')
+            return "unknown option " + word;
+    if (!left.empty())
+        return "more than one scenario: " + PathText(scenario) + ", " + left.front();
+    if (scenario.empty())
+        return "no scenario given";
+    return "";
 }
 
 } // namespace
 
+void DeclareOptions(CLI::App& app, Options& options) {
+    app.add_option("SCENARIO", options.scenario, "The scenario to play")->type_name("FILE");
+    app.add_option("--plugin", options.plugin,
+                   "The plug-in to load (default: ORB-1.0 beside orbhost)")
+        ->type_name("FILE");
+    app.add_option("--fonts", options.fontFolder,
+                   "The host's font folder (default: fonts beside orbhost)")
+        ->type_name("DIR");
+    app.add_option("--out", options.out, "Where pictures and the plug-in's log go (default: out)")
+        ->type_name("DIR");
+    app.add_option("--every", options.every,
+                   "A picture of every Nth frame, 0 for none (default: one a second)")
+        ->type_name("N")
+        ->check(AtLeast(0));
+    app.add_option("--sheet", options.sheet,
+                   "Frames on the contact sheet, 0 for none (default: 20)")
+        ->type_name("N")
+        ->check(AtLeast(0));
+    app.add_option("--columns", options.columns, "Columns of the contact sheet (default: 4)")
+        ->type_name("N")
+        ->check(AtLeast(1));
+}
+
 OptionsRead ParseOptions(const std::vector<std::string>& arguments) {
     OptionsRead read;
-    Options& options = read.options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& word = arguments[i];
-        if (word == "--help") {
-            options.help = true;
-            continue;
-        }
-        if (word.size() < 2 || word.compare(0, 2, "--") != 0) {
-            if (!options.scenario.empty())
-                return {options, "more than one scenario: " + options.scenario + ", " + word};
-            options.scenario = word;
-            continue;
-        }
-        if (i + 1 == arguments.size())
-            return {options, word + " needs a value"};
-        const std::string& value = arguments[++i];
-        bool good = true;
-        if (word == "--plugin")
-            options.plugin = value;
-        else if (word == "--fonts")
-            options.fontFolder = value;
-        else if (word == "--out")
-            options.out = value;
-        else if (word == "--every")
-            good = ReadCount(value, 0, options.every);
-        else if (word == "--sheet")
-            good = ReadCount(value, 0, options.sheet);
-        else if (word == "--columns")
-            good = ReadCount(value, 1, options.columns);
-        else
-            return {options, "unknown option " + word};
-        if (!good)
-            return {options, word + " " + value + " is not a valid count"};
+    CLI::App app(Description, "orbhost");
+    // An absolute path starts with a slash under Wine too; it is not an option.
+    app.allow_windows_style_options(false);
+    // Checked here, so that an unknown option is named before a missing scenario.
+    app.allow_extras();
+    app.set_version_flag("--version", "orbhost " ORB_VERSION);
+    app.footer(Footer);
+    DeclareOptions(app, read.options);
+    // CLI11 takes the arguments last one first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        read.output = app.help();
+        return read;
+    } catch (const CLI::CallForVersion&) {
+        read.output = std::string("orbhost ") + ORB_VERSION + "\n";
+        return read;
+    } catch (const CLI::ParseError& error) {
+        read.status = ExitBadInput;
+        read.error = error.what();
+        return read;
     }
-    if (options.scenario.empty() && !options.help)
-        return {options, "no scenario given"};
+    read.error = ArgumentsLeftOver(app.remaining(), read.options.scenario);
+    if (!read.error.empty()) {
+        read.status = ExitBadInput;
+        return read;
+    }
+    read.run = true;
     return read;
 }
 

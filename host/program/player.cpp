@@ -2,6 +2,7 @@
 
 #include "host/program/call_listing.h"
 #include "host/program/interpolation.h"
+#include "host/program/path_text.h"
 #include "host/program/png_writer.h"
 #include "host/program/progress_bar.h"
 
@@ -37,7 +38,7 @@ void Deliver(const Event& event, ProgramHost& host) {
 }
 
 // Draws the frame with the host's call log on and lists what the plug-in asked of it.
-bool DrawListingCalls(ProgramHost& host, bool picture, const std::string& file) {
+bool DrawListingCalls(ProgramHost& host, bool picture, const std::filesystem::path& file) {
     host::CallLog& log = host.host().log;
     log.Clear();
     log.SetRecording(true);
@@ -82,7 +83,7 @@ PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& 
         if (listed) {
             callsListed = true;
             if (!DrawListingCalls(host, picture || onSheet, options.callsFile)) {
-                result.error = "cannot write " + options.callsFile;
+                result.error = "cannot write " + PathText(options.callsFile);
                 break;
             }
         } else {
@@ -90,8 +91,9 @@ PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& 
         }
         result.frames = n + 1;
         if (picture) {
-            if (!WritePng(options.outFolder + PictureName(n), host.screen())) {
-                result.error = "cannot write " + options.outFolder + PictureName(n);
+            const std::filesystem::path file = options.outFolder / PictureName(n);
+            if (!WritePng(file, host.screen())) {
+                result.error = "cannot write " + PathText(file);
                 break;
             }
             ++result.pictures;

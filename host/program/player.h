@@ -7,16 +7,18 @@
 #include "host/program/scenario.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace orbhost {
 
 struct PlayOptions {
-    std::string outFolder; // ends in a separator
-    int every = 0;         // a picture of every Nth frame; 0 none
-    int sheetCount = 0;    // frames for the contact sheet
-    std::string callsFile; // where the first drawn frame's host calls are listed; empty none
+    std::filesystem::path outFolder;
+    int every = 0;      // a picture of every Nth frame; 0 none
+    int sheetCount = 0; // frames for the contact sheet
+    std::filesystem::path
+        callsFile; // where the first drawn frame's host calls are listed; empty none
 };
 
 struct PlayResult {

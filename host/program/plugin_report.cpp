@@ -20,19 +20,9 @@ std::int32_t InfoNumber(const host::Host& host) {
 }
 
 std::string HooksInstalled(const host::Host& host) {
-    const struct {
-        host::HookEntry entry;
-        const char* name;
-    } hooks[] = {{host::EntryStartHook, "startHook"},
-                 {host::EntryDestroyDataHook, "destroyDataHook"},
-                 {host::EntryCreateDataHook, "createDataHook"},
-                 {host::EntryDrawHook, "drawHook"},
-                 {host::EntryMouseHook, "mouseHook"},
-                 {host::EntrySpareWindowHook, "spareWindowHook"},
-                 {host::EntryKeyHook, "keyHook"}};
     std::string names;
-    for (const auto& hook : hooks)
-        if (host.HasHook(hook.entry))
+    for (const auto& hook : host::HookNames)
+        if (host.HasHook(hook.key))
             names += (names.empty() ? "" : ", ") + std::string(hook.name);
     return names.empty() ? "none" : names;
 }

@@ -16,7 +16,7 @@ void AppendToFile(void* context, void* data, int size) {
 
 } // namespace
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::filesystem::path& path, const Image& image) {
     std::vector<unsigned char> rgb;
     rgb.reserve(image.pixels.size() * 3);
     for (const host::Pixel pixel : image.pixels) {

@@ -3,11 +3,11 @@
 
 #include "host/program/image.h"
 
-#include <string>
+#include <filesystem>
 
 namespace orbhost {
 
 // False when the file could not be written.
-bool WritePng(const std::string& path, const Image& image);
+bool WritePng(const std::filesystem::path& path, const Image& image);
 
 } // namespace orbhost

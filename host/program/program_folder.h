@@ -1,11 +1,11 @@
 // Where the running program's file is: the host looks there for the plug-in and its fonts.
 #pragma once
 
-#include <string>
+#include <filesystem>
 
 namespace orbhost {
 
-// The folder of the running executable, with a trailing separator; empty if unknown.
-std::string ProgramFolder();
+// The folder of the running executable; empty if unknown.
+std::filesystem::path ProgramFolder();
 
 } // namespace orbhost

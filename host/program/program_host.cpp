@@ -31,7 +31,7 @@ void SetWordAt(unsigned char* record, std::size_t offset, std::uint32_t word) {
 
 } // namespace
 
-ProgramHost::ProgramHost(std::string fontFolder) : fontFolder_(std::move(fontFolder)) {
+ProgramHost::ProgramHost(std::filesystem::path fontFolder) : fontFolder_(std::move(fontFolder)) {
     // A long run would otherwise keep every service call in memory.
     host_.log.SetRecording(false);
     host_.onLoadFont = [this](unsigned char* record) { LoadFont(record); };
@@ -61,7 +61,7 @@ bool ProgramHost::Start(const std::string& pluginPath) {
 void ProgramHost::LoadFont(unsigned char* record) {
     SetWordAt(record, FontIndexOffset, NoFont);
     const std::string name = host::FontFileName(record);
-    FontRead read = ReadFontFile(fontFolder_ + name);
+    FontRead read = ReadFontFile(fontFolder_ / name);
     if (!read.error.empty()) {
         if (error_.empty())
             error_ = "font " + name + ": " + read.error;

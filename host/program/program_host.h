@@ -8,6 +8,7 @@
 #include "host/program/image.h"
 #include "host/program/scenario.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,8 +18,8 @@ namespace orbhost {
 
 class ProgramHost {
   public:
-    // fontFolder ends in a separator, or is empty for the working directory.
-    explicit ProgramHost(std::string fontFolder);
+    // fontFolder is empty for the working directory.
+    explicit ProgramHost(std::filesystem::path fontFolder);
     // Shuts the plug-in down while the fonts it releases still exist.
     ~ProgramHost();
     ProgramHost(const ProgramHost&) = delete;
@@ -57,7 +58,7 @@ class ProgramHost {
     };
 
     host::Host host_;
-    std::string fontFolder_;
+    std::filesystem::path fontFolder_;
     std::string error_;
     std::vector<std::optional<Font>> fonts_; // by index; an unloaded font leaves a gap
     std::map<host::WindowHandle, std::vector<host::Pixel>> windowPixels_;

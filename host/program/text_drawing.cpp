@@ -1,22 +1,18 @@
 #include "host/program/text_drawing.h"
 
-#include <algorithm>
+#include "host/program/clip_range.h"
 
 namespace orbhost {
 
 namespace {
 
-// Positions are 64-bit here: a pen far outside the frame plus a glyph's offsets must not
-// overflow.
 void DrawGlyph(host::Frame& frame, const Glyph& glyph, int height, std::int64_t left,
                std::int64_t top, std::uint32_t colour) {
-    const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
-    const std::int64_t lastRow = std::min<std::int64_t>(height, frame.height - top);
-    const std::int64_t firstColumn = std::max<std::int64_t>(0, -left);
-    const std::int64_t lastColumn = std::min<std::int64_t>(glyph.width, frame.width - left);
-    for (std::int64_t row = firstRow; row < lastRow; ++row) {
+    const ClipRange rows = ClipToAxis(top, height, frame.height);
+    const ClipRange columns = ClipToAxis(left, glyph.width, frame.width);
+    for (std::int64_t row = rows.first; row < rows.last; ++row) {
         const std::int64_t rowStart = (top + row) * frame.width + left;
-        for (std::int64_t column = firstColumn; column < lastColumn; ++column)
+        for (std::int64_t column = columns.first; column < columns.last; ++column)
             if (glyph.Ink(static_cast<int>(column), static_cast<int>(row)))
                 frame.pixels[rowStart + column] = colour;
     }

@@ -23,7 +23,7 @@ std::string Printable() {
 }
 
 Font Load(const char* name) {
-    const FontRead read = ReadFontFile(ProgramFolder() + "fonts/" + name);
+    const FontRead read = ReadFontFile(ProgramFolder() / "fonts" / name);
     EXPECT_EQ(read.error, "");
     return read.font;
 }

@@ -16,8 +16,8 @@ namespace {
 constexpr std::int32_t KeyW = 87;
 constexpr host::Pixel Green = 0x00FF00;
 
-std::string Fonts() {
-    return ProgramFolder() + "fonts/";
+std::filesystem::path Fonts() {
+    return ProgramFolder() / "fonts";
 }
 
 } // namespace
@@ -77,7 +77,9 @@ TEST(ProgramHost, SaysWhyItCannotStart) {
     const char* notAPlugin = "libm.so.6";
 #endif
     struct Case {
-        std::string plugin, fonts, error;
+        std::string plugin;
+        std::filesystem::path fonts;
+        std::string error;
     };
     const Case cases[] = {
         {"no-such-plugin.dll", Fonts(), "cannot load plug-in no-such-plugin.dll"},

@@ -1,0 +1,84 @@
+#include "host/program/exit_status.h"
+#include "host/program/options.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbhost;
+
+namespace {
+
+OptionsRead Parse(std::vector<std::string> arguments) {
+    return ParseOptions(arguments);
+}
+
+} // namespace
+
+TEST(Options, ReadsEachOptionInBothForms) {
+    const OptionsRead read = Parse({"--plugin", "p.dll", "--fonts=f", "--out", "o", "--every=3",
+                                    "--sheet", "0", "--columns=9", "a.scn"});
+    ASSERT_TRUE(read.run) << read.error;
+    const Options& o = read.options;
+    EXPECT_EQ(o.scenario, "a.scn");
+    EXPECT_EQ(o.plugin, "p.dll");
+    EXPECT_EQ(o.fontFolder, "f");
+    EXPECT_EQ(o.out, "o");
+    EXPECT_EQ(o.every, 3);
+    EXPECT_EQ(o.sheet, 0);
+    EXPECT_EQ(o.columns, 9);
+
+    // A path from the root is a scenario, on Windows too.
+    const OptionsRead rooted = Parse({"--out", "/o", "/s/a.scn"});
+    ASSERT_TRUE(rooted.run) << rooted.error;
+    EXPECT_EQ(rooted.options.scenario, "/s/a.scn");
+    EXPECT_EQ(rooted.options.out, "/o");
+
+    const OptionsRead defaults = Parse({"a.scn"});
+    ASSERT_TRUE(defaults.run);
+    EXPECT_EQ(defaults.options.out, "out");
+    EXPECT_EQ(defaults.options.every, -1);
+    EXPECT_EQ(defaults.options.sheet, 20);
+    EXPECT_EQ(defaults.options.columns, 4);
+    EXPECT_TRUE(defaults.options.plugin.empty());
+}
+
+TEST(Options, HelpAndVersionEndTheRunWithSuccess) {
+    for (const char* help : {"-h", "--help"}) {
+        const OptionsRead read = Parse({help});
+        EXPECT_FALSE(read.run);
+        EXPECT_EQ(read.status, ExitSuccess);
+        EXPECT_EQ(read.error, "");
+        for (const char* word : {"--out DIR", "--every N", "--sheet N", "--columns N",
+                                 "--plugin FILE", "--fonts DIR", "--version", "130"})
+            EXPECT_NE(read.output.find(word), std::string::npos) << word;
+    }
+    const OptionsRead version = Parse({"--version"});
+    EXPECT_FALSE(version.run);
+    EXPECT_EQ(version.status, ExitSuccess);
+    EXPECT_EQ(version.output, "orbhost 1.0\n");
+}
+
+TEST(Options, ABadCommandLineSaysWhatIsWrongWithStatusTwo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, "no scenario given"},
+        {{"--out=o"}, "no scenario given"},
+        {{"--speed", "3", "a.scn"}, "unknown option --speed"},
+        {{"--out=o", "--speed=3"}, "unknown option --speed=3"},
+        {{"a.scn", "b.scn", "c.scn"}, "more than one scenario: a.scn, b.scn"},
+        {{"a.scn", "--out"}, "--out: 1 required DIR missing"},
+        {{"--every", "x", "a.scn"}, "--every: 'x' is not a whole number of at least 0"},
+        {{"--sheet=-1", "a.scn"}, "--sheet: '-1' is not a whole number of at least 0"},
+        {{"--columns", "0", "a.scn"}, "--columns: '0' is not a whole number of at least 1"},
+        {{"--every", "99999999999", "a.scn"},
+         "--every: '99999999999' is not a whole number of at least 0"},
+    };
+    for (const Case& c : cases) {
+        const OptionsRead read = Parse(c.arguments);
+        EXPECT_FALSE(read.run) << c.error;
+        EXPECT_EQ(read.status, ExitBadInput) << c.error;
+        EXPECT_EQ(read.error, c.error);
+    }
+}
