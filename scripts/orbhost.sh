@@ -4,7 +4,8 @@
 #   sh scripts/orbhost.sh [orbhost options] SCENARIO
 # Paths in the arguments are taken from the folder it is started in. Wine's prefix is the
 # one the Windows build's tests use, inside the build tree, and is made once, quietly, with
-# no installer asked for; Wine's own messages are off.
+# no installer asked for; Wine's own messages are off, and it writes no menu entries into
+# the home folder.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$root/build/win32/bin/orbhost.exe
@@ -14,7 +15,7 @@ if [ ! -f "$program" ]; then
     exit 1
 fi
 
-export WINEPREFIX="$root/build/win32/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$root/build/win32/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     wineboot -i </dev/null >/dev/null 2>&1 || true

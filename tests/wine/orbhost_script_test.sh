@@ -1,6 +1,6 @@
 #!/bin/sh
 # scripts/orbhost.sh as the README uses it: orbhost's exit status comes back, its own lines
-# are all that shows, and Wine makes no folder in the home directory.
+# are all that shows, and Wine writes nothing into the home directory.
 #   sh orbhost_script_test.sh SOURCE-FOLDER SCRATCH-FOLDER
 set -u
 source=$1 scratch=$2
@@ -37,8 +37,8 @@ expect_status failure no-such-folder/none.scn
     echo "orbhost.sh: no message for a missing scenario" >&2
     failed=1
 }
-if [ -e home/.wine ]; then
-    echo "orbhost.sh: Wine made a prefix in the home directory" >&2
+if [ -n "$(ls -A home)" ]; then
+    echo "orbhost.sh: Wine wrote into the home directory:" $(ls -A home) >&2
     failed=1
 fi
 exit "$failed"
