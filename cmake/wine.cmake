@@ -1,8 +1,9 @@
 # Tests of the Windows build run under Wine: a prefix inside the build tree, quiet, with no
 # installer asked for, and one wineserver kept up for the whole run.
 set(ORB_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# No menu entries or file types either: those would go into the home folder.
 set(ORB_WINE_ENVIRONMENT "WINEPREFIX=${ORB_WINE_PREFIX}" "WINEDEBUG=-all"
-                         "WINEDLLOVERRIDES=mscoree,mshtml=")
+                         "WINEDLLOVERRIDES=mscoree,mshtml=\;winemenubuilder.exe=d")
 
 add_test(NAME wine_start COMMAND sh ${PROJECT_SOURCE_DIR}/tests/wine/start.sh)
 add_test(NAME wine_stop COMMAND sh ${PROJECT_SOURCE_DIR}/tests/wine/stop.sh)

@@ -9,17 +9,9 @@ orb_setup
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target orbhost
 
-# Wine's prefix lives in the build tree; it is made once, quietly, with no installer asked for.
-export WINEPREFIX="$PWD/build/win32/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    wineboot -i </dev/null >/dev/null 2>&1
-    wineserver -w
-fi
-
 rm -f out/frame_*.png out/edge_cases/frame_*.png
-wine build/win32/bin/orbhost.exe --out out scenarios/demo.scn </dev/null
-wine build/win32/bin/orbhost.exe --out out/edge_cases --every 1 scenarios/edge_cases.scn </dev/null
+sh scripts/orbhost.sh --out out scenarios/demo.scn </dev/null
+sh scripts/orbhost.sh --out out/edge_cases --every 1 scenarios/edge_cases.scn </dev/null
 
 echo
 echo "The pictures are in out/: the contact sheet out/contact_sheet.png, a frame a second"

@@ -1,23 +1,71 @@
 #!/bin/sh
-# Builds and runs every test: both presets, the 32-bit Windows one on the real DLL under
-# Wine, then the sanitizer, memory-check and fuzzing runs.
-set -eu
+# Builds and runs every test, stage by stage: the formatting check, both presets (the
+# 32-bit Windows one on the real DLL under Wine), the sanitizer, memory-check and fuzzing
+# runs. Each stage's output goes to its log in build/logs/; the terminal shows one line a
+# stage and, if a stage fails, the end of its log. It stops at the first stage that fails,
+# and the last line is the verdict on every stage.
+set -u
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
-orb_setup
 
-for preset in native win32; do
-    cmake --preset "$preset"
-    cmake --build --preset "$preset"
-    ctest --preset "$preset"
+log_dir=build/logs
+stages="setup format native win32 asan memcheck fuzz"
+
+stage_setup() { orb_setup; }
+stage_format() { sh scripts/format.sh --check; }
+stage_native() { build_and_test native; }
+stage_win32() { build_and_test win32; }
+# The whole native suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
+stage_asan() { build_and_test asan; }
+# The native suite under valgrind memcheck.
+stage_memcheck() { sh scripts/memcheck.sh build/native; }
+# Each fuzz target for a short fixed time; README's Fuzzing section has the longer run.
+stage_fuzz() { sh scripts/fuzz.sh 30; }
+
+build_and_test() {
+    cmake --preset "$1"
+    cmake --build --preset "$1"
+    ctest --preset "$1"
+}
+
+# Joins its arguments with commas.
+listed() {
+    echo "$*" | sed 's/ /, /g'
+}
+
+mkdir -p "$log_dir" || exit 1
+passed="" failed="" not_run=""
+for stage in $stages; do
+    if [ -n "$failed" ]; then
+        not_run="$not_run $stage"
+        continue
+    fi
+    log=$log_dir/$stage.log
+    printf 'test: %s ... ' "$stage"
+    start=$(date +%s)
+    # Each stage in a subshell of its own, so that its exit or a failing command under
+    # 'set -e' ends only the stage.
+    (
+        set -e
+        "stage_$stage"
+    ) </dev/null >"$log" 2>&1
+    if [ "$?" -eq 0 ]; then
+        echo "passed in $(($(date +%s) - start)) s"
+        passed="$passed $stage"
+        continue
+    fi
+    echo "FAILED after $(($(date +%s) - start)) s; the end of its log:"
+    tail -n 60 "$log"
+    echo "test: the whole log of $stage is $log"
+    failed=$stage
 done
 
-# The whole native suite again with AddressSanitizer and UndefinedBehaviorSanitizer, then
-# under valgrind memcheck.
-cmake --preset asan
-cmake --build --preset asan
-ctest --preset asan
-sh scripts/memcheck.sh build/native
-
-# Each fuzz target for a short fixed time; README's Fuzzing section has the longer run.
-sh scripts/fuzz.sh 30
+if [ -z "$failed" ]; then
+    echo "test: all stages passed: $(listed $passed)"
+    exit 0
+fi
+verdict="test: FAILED at $failed"
+[ -n "$passed" ] && verdict="$verdict; passed: $(listed $passed)"
+[ -n "$not_run" ] && verdict="$verdict; not run: $(listed $not_run)"
+echo "$verdict"
+exit 1

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -28,19 +29,35 @@ Font Load(const char* name) {
     return read.font;
 }
 
+// The leftmost and rightmost columns of a glyph's ink, or an empty range for no ink.
+struct InkColumns {
+    int first = INT_MAX, last = INT_MIN;
+};
+
+InkColumns InkColumnsOf(const Font& font, const Glyph& glyph) {
+    InkColumns columns;
+    for (int y = 0; y < font.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            if (glyph.Ink(x, y)) {
+                columns.first = std::min(columns.first, x);
+                columns.last = std::max(columns.last, x);
+            }
+    return columns;
+}
+
 struct FontCase {
     const char* name;
-    int lowest, highest; // the cell height in rows
+    int height;  // the cell in rows
+    int advance; // every character's, in pixels: the fonts are fixed-width
 };
-const FontCase Fonts[] = {{"FTASCI10.RAW", 9, 12}, {"FTTINY7.RAW", 6, 9}};
+const FontCase Fonts[] = {{"FTASCI10.RAW", 10, 6}, {"FTTINY7.RAW", 8, 5}};
 
 } // namespace
 
 TEST(Fonts, HaveAnInkedGlyphForEveryPrintableCharacter) {
     for (const FontCase& c : Fonts) {
         const Font font = Load(c.name);
-        EXPECT_GE(font.height, c.lowest) << c.name;
-        EXPECT_LE(font.height, c.highest) << c.name;
+        EXPECT_EQ(font.height, c.height) << c.name;
         ASSERT_EQ(font.firstCode, ' ');
         ASSERT_EQ(font.glyphs.size(), 95u);
         for (char character = '!'; character <= '~'; ++character) {
@@ -51,10 +68,26 @@ TEST(Fonts, HaveAnInkedGlyphForEveryPrintableCharacter) {
                 for (int x = 0; x < glyph->width; ++x)
                     ink = ink || glyph->Ink(x, y);
             EXPECT_TRUE(ink) << c.name << " '" << character << "'";
-            EXPECT_GT(glyph->advance, 0);
+            EXPECT_EQ(glyph->advance, c.advance) << c.name << " '" << character << "'";
         }
         EXPECT_EQ(font.Find('\x7f'), nullptr);
         EXPECT_EQ(font.Find('\n'), nullptr);
+    }
+}
+
+// Every number on the display is a run of digits: side by side, any two keep a blank
+// column between their inks, so that no 8 or 9 runs into its neighbour.
+TEST(Fonts, KeepABlankColumnBetweenAnyTwoDigits) {
+    for (const FontCase& c : Fonts) {
+        const Font font = Load(c.name);
+        for (char left = '0'; left <= '9'; ++left)
+            for (char right = '0'; right <= '9'; ++right) {
+                const Glyph& leftGlyph = *font.Find(left);
+                const int leftEnd = InkColumnsOf(font, leftGlyph).last;
+                const int rightStart =
+                    leftGlyph.advance + InkColumnsOf(font, *font.Find(right)).first;
+                EXPECT_GE(rightStart - leftEnd, 2) << c.name << " \"" << left << right << "\"";
+            }
     }
 }
 

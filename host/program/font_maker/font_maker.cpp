@@ -1,5 +1,7 @@
-// Renders the printable ASCII range of a scalable font into the host's one-colour bitmap
-// font file, at a given pixel size.
+// Copies the printable ASCII range of a bitmap font, at the one size it was designed for,
+// into the host's one-colour bitmap font file. A bitmap font is drawn pixel by pixel for
+// its size, so small text stays legible where a scaled outline would run its strokes
+// together. The cell is the font's own: its ascent above the baseline and its descent below.
 //
 // File layout (all fields single bytes):
 //   "ORBF", version 1, cell height H, first character code, glyph count N,
@@ -20,13 +22,9 @@ namespace {
 constexpr int FirstCode = 32;
 constexpr int GlyphCount = 95;
 
-struct Glyph {
-    int advance = 0;
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int rows = 0;
-    std::vector<unsigned char> ink; // rows x width, one byte per pixel
+struct Cell {
+    int ascent = 0;  // rows above the baseline
+    int descent = 0; // rows below it
 };
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -34,40 +32,56 @@ struct Glyph {
     std::exit(1);
 }
 
-Glyph RenderGlyph(FT_Face face, int code) {
-    if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
-        Fail("cannot render character " + std::to_string(code));
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    Glyph glyph;
-    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    glyph.left = std::max(0, slot->bitmap_left);
-    glyph.top = slot->bitmap_top;
-    glyph.width = static_cast<int>(bitmap.width);
-    glyph.rows = static_cast<int>(bitmap.rows);
-    glyph.ink.resize(static_cast<std::size_t>(glyph.width * glyph.rows));
-    for (int y = 0; y < glyph.rows; ++y)
-        for (int x = 0; x < glyph.width; ++x) {
-            const unsigned char byte = bitmap.buffer[y * bitmap.pitch + x / 8];
-            glyph.ink[static_cast<std::size_t>(y * glyph.width + x)] = (byte >> (7 - x % 8)) & 1;
-        }
-    return glyph;
+// Selects the font's strike that is the given number of pixels high; the font must be a
+// bitmap font that has one.
+Cell SelectStrike(FT_Face face, const std::string& file, int pixels) {
+    if (FT_IS_SCALABLE(face) || !FT_HAS_FIXED_SIZES(face))
+        Fail(file + " is not a bitmap font");
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        if (face->available_sizes[i].height != pixels)
+            continue;
+        if (FT_Select_Size(face, i) != 0)
+            Fail("cannot select the " + std::to_string(pixels) + "-pixel size of " + file);
+        const FT_Size_Metrics& metrics = face->size->metrics;
+        return {static_cast<int>(metrics.ascender >> 6), static_cast<int>(-metrics.descender >> 6)};
+    }
+    Fail(file + " has no " + std::to_string(pixels) + "-pixel size");
 }
 
-void WriteGlyph(std::vector<unsigned char>& out, const Glyph& glyph, int ascent, int height) {
-    const int width = std::max(glyph.advance, glyph.left + glyph.width);
+// Appends one glyph of the file: its advance, its width and its rows of bits.
+void WriteGlyph(std::vector<unsigned char>& out, FT_Face face, int code, Cell cell) {
+    const std::string name = "character " + std::to_string(code);
+    if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0)
+        Fail("the font lacks " + name);
+    if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+        Fail("cannot load " + name);
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
+        Fail(name + " is not one-colour");
+    const int rows = static_cast<int>(bitmap.rows);
+    if (rows > 0 && (slot->bitmap_left < 0 || slot->bitmap_top > cell.ascent ||
+                     rows - slot->bitmap_top > cell.descent))
+        Fail(name + " reaches outside the font's cell");
+
+    const int advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    const int width = std::max(advance, slot->bitmap_left + static_cast<int>(bitmap.width));
+    if (advance > 255 || width > 255)
+        Fail(name + " is wider than the file can hold");
     const int rowBytes = (width + 7) / 8;
-    out.push_back(static_cast<unsigned char>(glyph.advance));
+    out.push_back(static_cast<unsigned char>(advance));
     out.push_back(static_cast<unsigned char>(width));
-    for (int row = 0; row < height; ++row) {
+    for (int row = 0; row < cell.ascent + cell.descent; ++row) {
         std::vector<unsigned char> bits(static_cast<std::size_t>(rowBytes), 0);
-        const int y = row - (ascent - glyph.top);
-        for (int x = 0; y >= 0 && y < glyph.rows && x < glyph.width; ++x)
-            if (glyph.ink[static_cast<std::size_t>(y * glyph.width + x)] != 0) {
-                const int column = glyph.left + x;
-                bits[static_cast<std::size_t>(column / 8)] |=
-                    static_cast<unsigned char>(0x80 >> (column % 8));
-            }
+        const int y = row - (cell.ascent - slot->bitmap_top);
+        for (int x = 0; y >= 0 && y < rows && x < static_cast<int>(bitmap.width); ++x) {
+            const unsigned char byte = bitmap.buffer[y * bitmap.pitch + x / 8];
+            if (((byte >> (7 - x % 8)) & 1) == 0)
+                continue;
+            const int column = slot->bitmap_left + x;
+            bits[static_cast<std::size_t>(column / 8)] |=
+                static_cast<unsigned char>(0x80 >> (column % 8));
+        }
         out.insert(out.end(), bits.begin(), bits.end());
     }
 }
@@ -76,34 +90,37 @@ void WriteGlyph(std::vector<unsigned char>& out, const Glyph& glyph, int ascent,
 
 int main(int argc, char** argv) {
     if (argc != 4)
-        Fail("usage: orb_font_maker FONT.ttf PIXEL-SIZE OUT.RAW");
+        Fail("usage: orb_font_maker BITMAP-FONT PIXEL-HEIGHT OUT.RAW");
+    const std::string file = argv[1];
     FT_Library library;
     FT_Face face;
     if (FT_Init_FreeType(&library) != 0)
         Fail("cannot start FreeType");
-    if (FT_New_Face(library, argv[1], 0, &face) != 0)
-        Fail(std::string("cannot open ") + argv[1]);
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::atoi(argv[2]))) != 0)
-        Fail("cannot set the size");
-
-    std::vector<Glyph> glyphs;
-    int ascent = 0, descent = 0;
-    for (int code = FirstCode; code < FirstCode + GlyphCount; ++code) {
-        glyphs.push_back(RenderGlyph(face, code));
-        ascent = std::max(ascent, glyphs.back().top);
-        descent = std::max(descent, glyphs.back().rows - glyphs.back().top);
-    }
-    const int height = ascent + descent;
+    if (FT_New_Face(library, file.c_str(), 0, &face) != 0)
+        Fail("cannot open " + file);
+    const Cell cell = SelectStrike(face, file, std::atoi(argv[2]));
+    const int height = cell.ascent + cell.descent;
+    if (height <= 0 || height > 255)
+        Fail(file + " has a cell of " + std::to_string(height) + " rows");
 
     std::vector<unsigned char> out = {
         'O', 'R', 'B', 'F', 1, static_cast<unsigned char>(height), FirstCode, GlyphCount};
-    for (const Glyph& glyph : glyphs)
-        WriteGlyph(out, glyph, ascent, height);
-    std::ofstream file(argv[3], std::ios::binary);
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (!file)
-        Fail(std::string("cannot write ") + argv[3]);
+    for (int code = FirstCode; code < FirstCode + GlyphCount; ++code)
+        WriteGlyph(out, face, code, cell);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+
+    // Written under another name and renamed when complete, so that a failed write leaves
+    // no file that a later build would take as made.
+    const std::string target = argv[3];
+    const std::string partial = target + ".partial";
+    std::ofstream stream(partial, std::ios::binary);
+    stream.write(reinterpret_cast<const char*>(out.data()),
+                 static_cast<std::streamsize>(out.size()));
+    stream.close();
+    if (!stream || std::rename(partial.c_str(), target.c_str()) != 0) {
+        std::remove(partial.c_str());
+        Fail("cannot write " + target);
+    }
     return 0;
 }
