@@ -10,11 +10,28 @@ namespace host {
 
 #if defined(_WIN32)
 
+namespace {
+
+// The system's text for an error code, without the line break and full stop at its end.
+std::string SystemText(DWORD code) {
+    char text[512];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' ||
+                          text[length - 1] == '.' || text[length - 1] == ' '))
+        --length;
+    return length > 0 ? std::string(text, length) : "unknown error";
+}
+
+} // namespace
+
 Module::Module(const std::string& path) {
     handle_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
-    if (handle_ == nullptr)
-        error_ = "cannot load plug-in " + path + " (Windows error " +
-                 std::to_string(GetLastError()) + ")";
+    if (handle_ == nullptr) {
+        const DWORD code = GetLastError();
+        error_ = "cannot load plug-in " + path + ": " + SystemText(code) + " (Windows error " +
+                 std::to_string(code) + ")";
+    }
 }
 
 void* Module::FindExport(const char* name) const {
@@ -35,8 +52,12 @@ Module::Module(const std::string& path) {
     // Local binding keeps two loads of different plug-ins apart.
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
-        const char* reason = dlerror();
-        error_ = "cannot load plug-in " + path + ": " + (reason ? reason : "unknown error");
+        // The loader's reason starts with the path again.
+        const char* given = dlerror();
+        std::string reason = given != nullptr ? given : "unknown error";
+        if (reason.starts_with(path + ": "))
+            reason.erase(0, path.size() + 2);
+        error_ = "cannot load plug-in " + path + ": " + reason;
     }
 }
 

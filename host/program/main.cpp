@@ -2,6 +2,8 @@
 // writes pictures of the screen, a contact sheet and the plug-in's output.
 #include "host/program/contact_sheet.h"
 #include "host/program/exit_status.h"
+#include "host/program/file_reading.h"
+#include "host/program/message_text.h"
 #include "host/program/options.h"
 #include "host/program/path_text.h"
 #include "host/program/player.h"
@@ -31,20 +33,20 @@ constexpr const char* LabelFontName = "FTASCI10.RAW";
 constexpr const char* SheetName = "contact_sheet.png";
 constexpr const char* LogName = "plugin.log";
 constexpr const char* CallsName = "first_frame_calls.txt";
+constexpr std::size_t LargestScenarioFile = 16 * 1024 * 1024;
 
 int Fail(const std::string& what, int code = 1) {
-    std::fprintf(stderr, "orbhost: %s\n", what.c_str());
+    std::fprintf(stderr, "orbhost: %s\n", EscapedText(what).c_str());
     return code;
 }
 
 bool ReadScenario(const std::filesystem::path& path, Scenario& scenario, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the scenario " + PathText(path);
+    const FileRead file = ReadWholeFile(path, "the scenario", LargestScenarioFile);
+    if (!file.error.empty()) {
+        error = file.error;
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ParseResult parsed = ParseScenario(text, PathText(path));
+    ParseResult parsed = ParseScenario(file.bytes, PathText(path));
     error = parsed.error;
     scenario = std::move(parsed.scenario);
     return error.empty();
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
             return Fail("cannot write " + PathText(options.out / LogName));
         ProgramHost host(fontFolder);
         host.SetScreen(scenario.screenWidth, scenario.screenHeight);
-        if (!host.Start(plugin.string()))
+        if (!host.Start(plugin))
             return Fail(host.error());
         std::fputs(DescribePlugin(host.host()).c_str(), stderr);
         const int every = options.every >= 0

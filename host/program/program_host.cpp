@@ -3,6 +3,7 @@
 #include "host/program/compositing.h"
 #include "host/program/interpolation.h"
 #include "host/program/outside_view.h"
+#include "host/program/path_text.h"
 #include "host/program/text_drawing.h"
 
 #include <cstring>
@@ -49,8 +50,20 @@ ProgramHost::~ProgramHost() {
     host_.Shutdown();
 }
 
-bool ProgramHost::Start(const std::string& pluginPath) {
-    if (!host_.Load(pluginPath)) {
+bool ProgramHost::Start(const std::filesystem::path& pluginPath) {
+    if (pluginPath.empty()) {
+        error_ = "no plug-in given";
+        return false;
+    }
+    // A path, never a name for the system's library search.
+    std::error_code failed;
+    const std::filesystem::path fullPath = std::filesystem::absolute(pluginPath, failed);
+    if (failed) {
+        error_ =
+            "cannot tell where the plug-in " + PathText(pluginPath) + " is: " + failed.message();
+        return false;
+    }
+    if (!host_.Load(fullPath.string())) {
         error_ = host_.error();
         return false;
     }

@@ -25,9 +25,10 @@ class ProgramHost {
     ProgramHost(const ProgramHost&) = delete;
     ProgramHost& operator=(const ProgramHost&) = delete;
 
-    // Loads the plug-in and runs the start-up order; false with error() when the plug-in,
-    // one of its exports or a font it names could not be had.
-    bool Start(const std::string& pluginPath);
+    // Loads the plug-in from its path, relative to the working folder, and runs the
+    // start-up order; false with error() when the plug-in, one of its exports or a font it
+    // names could not be had.
+    bool Start(const std::filesystem::path& pluginPath);
     const std::string& error() const { return error_; }
 
     void SetScreen(std::int32_t width, std::int32_t height);
