@@ -31,11 +31,10 @@ expect() {
     cat out.txt err.txt | grep -qF -- "$text" || fail "no '$text' from: $*; it said: $(cat err.txt)"
 }
 
-# A table of cases, one a line: status | text on standard error | arguments.
+# table COMMAND...: a table of cases, one a line: status | text it prints | arguments.
 table() {
     while IFS='|' read -r want text arguments; do
-        eval "set -- $arguments"
-        expect "$want" "$text" "$orbhost" "$@"
+        eval "expect \"\$want\" \"\$text\" \"\$@\" $arguments"
     done
 }
 
@@ -60,7 +59,7 @@ inputs() {
     printf 'rate 1\nscreen 24 8192\nat 0.5 screen 1024 768\nend 15\n' >tall.scn
     printf 'rate 1\nscreen 1 8192\nend 3\n' >thin.scn
     if [ "$windows" = yes ]; then system_library=kernel32.dll; else system_library=libm.so.6; fi
-    table <<CASES
+    table "$@" <<CASES
 0|Exit status:|--help
 2|unknown option --bogus|--bogus short.scn
 2|more than one scenario: short.scn, other.scn|short.scn other.scn
@@ -140,18 +139,19 @@ output() {
 
 # Writing that fails ends the run with status 1, naming the file and the reason, and
 # leaves no half-written picture. A link to the full device stands in for a full disk.
+# Wine does not always hand on the system's reason, so there any reason will do.
 full_disk() {
+    if [ "$windows" = yes ]; then full_reason=; else full_reason="No space left on device"; fi
     for file in plugin.log frame_00000.png.part frames.csv.part first_frame_calls.txt.part \
         contact_sheet.png.part; do
         rm -rf o && mkdir o && ln -s /dev/full "o/$file"
         target=${file%.part}
-        expect 1 "cannot write o/$target: No space left on device" "$@" --out o short.scn
+        expect 1 "cannot write o/$target: $full_reason" "$@" --out o short.scn
         [ "$target" = plugin.log ] || [ ! -e "o/$target" ] || fail "o/$target was left behind"
         [ "$(grep -c . err.txt)" -le 3 ] || fail "more than a line of error: $(cat err.txt)"
     done
 }
 
-orbhost=$1
 case "$group" in
 inputs) inputs "$@" ;;
 events) events "$@" ;;
