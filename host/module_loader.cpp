@@ -1,5 +1,7 @@
 #include "host/module_loader.h"
 
+#include "host/system_error_text.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -10,27 +12,12 @@ namespace host {
 
 #if defined(_WIN32)
 
-namespace {
-
-// The system's text for an error code, without the line break and full stop at its end.
-std::string SystemText(DWORD code) {
-    char text[512];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, code, 0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' ||
-                          text[length - 1] == '.' || text[length - 1] == ' '))
-        --length;
-    return length > 0 ? std::string(text, length) : "unknown error";
-}
-
-} // namespace
-
 Module::Module(const std::string& path) {
     handle_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
     if (handle_ == nullptr) {
         const DWORD code = GetLastError();
-        error_ = "cannot load plug-in " + path + ": " + SystemText(code) + " (Windows error " +
-                 std::to_string(code) + ")";
+        error_ = "cannot load plug-in " + path + ": " + WindowsErrorText(code) +
+                 " (Windows error " + std::to_string(code) + ")";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "host/program/output_lock.h"
 
+#include "host/system_error_text.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -15,20 +17,6 @@ namespace orbhost {
 
 #if defined(_WIN32)
 
-namespace {
-
-std::string SystemText(DWORD code) {
-    char text[512];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, code, 0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' ||
-                          text[length - 1] == '.' || text[length - 1] == ' '))
-        --length;
-    return length > 0 ? std::string(text, length) : "Windows error " + std::to_string(code);
-}
-
-} // namespace
-
 // Open without sharing, the file is the lock; the system deletes it when the handle closes.
 bool OutputLock::Take(const std::filesystem::path& path) {
     path_ = path;
@@ -37,7 +25,7 @@ bool OutputLock::Take(const std::filesystem::path& path) {
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         heldElsewhere_ = code == ERROR_SHARING_VIOLATION;
-        error_ = SystemText(code);
+        error_ = host::WindowsErrorText(code);
         return false;
     }
     handle_ = reinterpret_cast<std::intptr_t>(file);
