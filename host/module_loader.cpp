@@ -1,5 +1,7 @@
 #include "host/module_loader.h"
 
+#include "host/system_error_text.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -12,9 +14,11 @@ namespace host {
 
 Module::Module(const std::string& path) {
     handle_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
-    if (handle_ == nullptr)
-        error_ = "cannot load plug-in " + path + " (Windows error " +
-                 std::to_string(GetLastError()) + ")";
+    if (handle_ == nullptr) {
+        const DWORD code = GetLastError();
+        error_ = "cannot load plug-in " + path + ": " + WindowsErrorText(code) +
+                 " (Windows error " + std::to_string(code) + ")";
+    }
 }
 
 void* Module::FindExport(const char* name) const {
@@ -35,8 +39,12 @@ Module::Module(const std::string& path) {
     // Local binding keeps two loads of different plug-ins apart.
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
-        const char* reason = dlerror();
-        error_ = "cannot load plug-in " + path + ": " + (reason ? reason : "unknown error");
+        // The loader's reason starts with the path again.
+        const char* given = dlerror();
+        std::string reason = given != nullptr ? given : "unknown error";
+        if (reason.starts_with(path + ": "))
+            reason.erase(0, path.size() + 2);
+        error_ = "cannot load plug-in " + path + ": " + reason;
     }
 }
 

@@ -45,12 +45,20 @@ void Paste(Image& sheet, const Image& picture, std::int32_t left, std::int32_t t
 
 } // namespace
 
+std::size_t SheetFrameCount(std::int64_t lastFrame, int count) {
+    if (count <= 0)
+        return 0;
+    return static_cast<std::size_t>(std::min<std::int64_t>(count, lastFrame + 1));
+}
+
 std::vector<std::int64_t> SheetFrameNumbers(std::int64_t lastFrame, int count) {
     std::vector<std::int64_t> numbers;
     if (count <= 0)
         return numbers;
     if (count == 1 || lastFrame == 0)
         return {0};
+    // More numbers than frames would only repeat them.
+    count = static_cast<int>(SheetFrameCount(lastFrame, count));
     for (int k = 0; k < count; ++k) {
         const auto number = static_cast<std::int64_t>(
             std::llround(static_cast<double>(k) * static_cast<double>(lastFrame) / (count - 1)));
@@ -60,9 +68,18 @@ std::vector<std::int64_t> SheetFrameNumbers(std::int64_t lastFrame, int count) {
     return numbers;
 }
 
-Image Thumbnail(const Image& picture, std::int32_t width) {
-    const auto height = static_cast<std::int32_t>(std::max<std::int64_t>(
-        1, static_cast<std::int64_t>(picture.height) * width / picture.width));
+PictureSize ThumbnailSize(PictureSize picture, std::int32_t side) {
+    const std::int64_t longer = std::max(picture.width, picture.height);
+    if (longer <= 0)
+        return PictureSize{1, 1};
+    return PictureSize{std::max<std::int64_t>(1, picture.width * side / longer),
+                       std::max<std::int64_t>(1, picture.height * side / longer)};
+}
+
+Image Thumbnail(const Image& picture, std::int32_t side) {
+    const PictureSize size = ThumbnailSize(PictureSize{picture.width, picture.height}, side);
+    const auto width = static_cast<std::int32_t>(size.width);
+    const auto height = static_cast<std::int32_t>(size.height);
     Image thumbnail(width, height);
     for (std::int32_t y = 0; y < height; ++y) {
         const auto [y0, y1] = Span(y, height, picture.height);
@@ -74,19 +91,30 @@ Image Thumbnail(const Image& picture, std::int32_t width) {
     return thumbnail;
 }
 
+PictureSize SheetSize(std::size_t count, int columns, PictureSize thumbnail, int labelHeight) {
+    if (count == 0 || columns <= 0)
+        return PictureSize{0, 0};
+    const auto across = static_cast<std::int64_t>(std::min<std::size_t>(count, columns));
+    const auto down =
+        static_cast<std::int64_t>((count - 1) / static_cast<std::size_t>(columns) + 1);
+    const std::int64_t cellHeight = thumbnail.height + labelHeight + Gap;
+    return PictureSize{Gap + across * (thumbnail.width + Gap), Gap + down * (cellHeight + Gap)};
+}
+
 Image ContactSheet(const std::vector<SheetFrame>& frames, int columns, const Font& labelFont) {
-    if (frames.empty() || columns <= 0)
-        return Image();
-    std::int32_t cellWidth = 0, pictureHeight = 0;
+    PictureSize cell;
     for (const SheetFrame& frame : frames) {
-        cellWidth = std::max(cellWidth, frame.thumbnail.width);
-        pictureHeight = std::max(pictureHeight, frame.thumbnail.height);
+        cell.width = std::max<std::int64_t>(cell.width, frame.thumbnail.width);
+        cell.height = std::max<std::int64_t>(cell.height, frame.thumbnail.height);
     }
+    const PictureSize size = SheetSize(frames.size(), columns, cell, labelFont.height);
+    if (frames.empty() || columns <= 0 || !PictureFits(size))
+        return Image();
+    const auto cellWidth = static_cast<std::int32_t>(cell.width);
+    const auto pictureHeight = static_cast<std::int32_t>(cell.height);
     const std::int32_t cellHeight = pictureHeight + labelFont.height + Gap;
-    const int used = std::min<int>(columns, static_cast<int>(frames.size()));
-    const int rows = static_cast<int>((frames.size() + static_cast<std::size_t>(columns) - 1) /
-                                      static_cast<std::size_t>(columns));
-    Image sheet(Gap + used * (cellWidth + Gap), Gap + rows * (cellHeight + Gap), Background);
+    Image sheet(static_cast<std::int32_t>(size.width), static_cast<std::int32_t>(size.height),
+                Background);
     host::Frame surface = sheet.AsFrame();
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const std::int32_t left =

@@ -1,9 +1,7 @@
 #include "host/program/font_file.h"
 
+#include "host/program/file_reading.h"
 #include "host/program/path_text.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace orbhost {
 
@@ -11,6 +9,8 @@ namespace {
 
 constexpr std::size_t HeaderSize = 8;
 constexpr std::uint8_t Version = 1;
+// 255 glyphs of 255 rows of 32 bytes fit well inside.
+constexpr std::size_t LargestFontFile = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -48,12 +48,10 @@ FontRead ParseFont(const std::vector<std::uint8_t>& bytes) {
 }
 
 FontRead ReadFontFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FontRead{{}, "cannot open " + PathText(path)};
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    FontRead read = ParseFont(bytes);
+    const FileRead file = ReadWholeFile(path, "", LargestFontFile);
+    if (!file.error.empty())
+        return FontRead{{}, file.error};
+    FontRead read = ParseFont(std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end()));
     if (!read.error.empty())
         read.error = PathText(path) + ": " + read.error;
     return read;

@@ -1,8 +1,13 @@
 // orbhost: the emulated host as a program. Loads a plug-in, plays a scenario to it and
-// writes pictures of the screen, a contact sheet and the plug-in's output.
+// writes pictures of the screen, a contact sheet, a record of every frame and the
+// plug-in's output.
 #include "host/program/contact_sheet.h"
 #include "host/program/exit_status.h"
+#include "host/program/file_reading.h"
+#include "host/program/interrupt.h"
+#include "host/program/message_text.h"
 #include "host/program/options.h"
+#include "host/program/output_folder.h"
 #include "host/program/path_text.h"
 #include "host/program/player.h"
 #include "host/program/plugin_report.h"
@@ -12,11 +17,14 @@
 #include "host/program/scenario.h"
 #include "host/stdout_redirect.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <new>
+#include <optional>
 
 using namespace orbhost;
 
@@ -28,52 +36,146 @@ constexpr const char* PluginFileName = "ORB-1.0.dll";
 constexpr const char* PluginFileName = "ORB-1.0.so";
 #endif
 constexpr const char* LabelFontName = "FTASCI10.RAW";
-constexpr const char* SheetName = "contact_sheet.png";
-constexpr const char* LogName = "plugin.log";
-constexpr const char* CallsName = "first_frame_calls.txt";
+constexpr std::size_t LargestScenarioFile = 16 * 1024 * 1024;
 
-int Fail(const std::string& what, int code = 1) {
-    std::fprintf(stderr, "orbhost: %s\n", what.c_str());
-    return code;
+int Fail(const std::string& what, int status = ExitRunFailed) {
+    std::fprintf(stderr, "orbhost: %s\n", EscapedText(what).c_str());
+    return status;
 }
 
 bool ReadScenario(const std::filesystem::path& path, Scenario& scenario, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the scenario " + PathText(path);
+    const FileRead file = ReadWholeFile(path, "the scenario", LargestScenarioFile);
+    if (!file.error.empty()) {
+        error = file.error;
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ParseResult parsed = ParseScenario(text, PathText(path));
+    ParseResult parsed = ParseScenario(file.bytes, PathText(path));
     error = parsed.error;
     scenario = std::move(parsed.scenario);
     return error.empty();
 }
 
-bool WriteSheet(const std::vector<SheetFrame>& frames, const Options& options,
-                const std::filesystem::path& fontFolder, std::string& error) {
-    const FontRead font = ReadFontFile(fontFolder / LabelFontName);
-    if (!font.error.empty()) {
-        error = font.error;
-        return false;
-    }
-    const std::filesystem::path path = options.out / SheetName;
-    if (!WritePng(path, ContactSheet(frames, options.columns, font.font))) {
-        error = "cannot write " + PathText(path);
-        return false;
-    }
-    return true;
+// Before anything runs: a sheet too large to be a picture is refused.
+std::string SheetError(const Scenario& scenario, const Options& options, const Font& labelFont) {
+    const PictureSize size =
+        SheetSizeOf(scenario, options.sheet, options.columns, labelFont.height);
+    if (PictureFits(size))
+        return "";
+    return "a contact sheet of " +
+           std::to_string(SheetFrameCount(LastFrameOf(scenario), options.sheet)) + " frames in " +
+           std::to_string(options.columns) + " columns would be " + SizeText(size) +
+           " pixels, more than a picture may have (" + std::to_string(LargestPicturePixels) +
+           " pixels, " + std::to_string(LargestPictureSide) +
+           " a side); choose fewer frames with --sheet or other --columns";
+}
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
+}
+
+std::string DrawHookSummary(const DrawHookTimes& times) {
+    if (times.count() == 0)
+        return "";
+    char text[96];
+    std::snprintf(text, sizeof text, "; DrawHook median %.1f us, worst %.1f us", times.Median(),
+                  times.worst());
+    return text;
 }
 
 void PrintSummary(const PlayResult& played, bool sheet, double seconds, const Options& options) {
     const std::string out = PathText(options.out / "");
     std::string pictures = std::to_string(played.pictures) + " pictures";
     if (sheet)
-        pictures += " and " + out + SheetName;
+        pictures += " and " + out + SheetFile;
     std::fprintf(stderr,
-                 "orbhost: %lld frames drawn in %.1f s; %s in %s; the plug-in's output in %s%s\n",
+                 "orbhost: %lld frames drawn in %.1f s; %s in %s; the plug-in's output in %s%s, "
+                 "the frames in %s%s%s\n",
                  static_cast<long long>(played.frames), seconds, pictures.c_str(), out.c_str(),
-                 out.c_str(), LogName);
+                 out.c_str(), LogFile, out.c_str(), FramesFile,
+                 DrawHookSummary(played.drawHookTimes).c_str());
+}
+
+void PrintInterrupted(const PlayResult& played, const Scenario& scenario, const Options& options) {
+    const std::string out = PathText(options.out / "");
+    const std::int64_t frames = LastFrameOf(scenario) + 1;
+    std::fprintf(stderr,
+                 "orbhost: interrupted after %lld of %lld frames (%s of %s); %d pictures in %s, "
+                 "the plug-in's output in %s%s and the frames in %s%s are complete; no contact "
+                 "sheet\n",
+                 static_cast<long long>(played.frames), static_cast<long long>(frames),
+                 Seconds(static_cast<double>(played.frames - 1) / scenario.rate).c_str(),
+                 Seconds(static_cast<double>(frames - 1) / scenario.rate).c_str(), played.pictures,
+                 out.c_str(), out.c_str(), LogFile, out.c_str(), FramesFile);
+}
+
+int Run(const Options& options) {
+    const std::filesystem::path programFolder = ProgramFolder();
+    const std::filesystem::path plugin =
+        options.plugin.empty() ? programFolder / PluginFileName : options.plugin;
+    const std::filesystem::path fontFolder =
+        options.fontFolder.empty() ? programFolder / "fonts" : options.fontFolder;
+
+    Scenario scenario;
+    std::string error;
+    if (!ReadScenario(options.scenario, scenario, error))
+        return Fail(error, ExitBadInput);
+    std::optional<Font> labelFont;
+    if (options.sheet > 0) {
+        FontRead font = ReadFontFile(fontFolder / LabelFontName);
+        if (!font.error.empty())
+            return Fail(font.error);
+        labelFont = std::move(font.font);
+        error = SheetError(scenario, options, *labelFont);
+        if (!error.empty())
+            return Fail(error, ExitBadInput);
+    }
+    OutputFolder folder;
+    if (!folder.Take(options.out))
+        return Fail(folder.error());
+    CatchInterrupt();
+
+    const auto start = std::chrono::steady_clock::now();
+    PlayResult played;
+    {
+        const std::filesystem::path logPath = options.out / LogFile;
+        host::StdoutRedirect log(logPath);
+        if (!log.active())
+            return Fail("cannot write " + PathText(logPath) + ": " + std::strerror(errno));
+        {
+            ProgramHost host(fontFolder);
+            host.SetScreen(scenario.screenWidth, scenario.screenHeight);
+            if (!host.Start(plugin))
+                return Fail(host.error());
+            std::fputs(DescribePlugin(host.host()).c_str(), stderr);
+            const int every = options.every >= 0
+                                  ? options.every
+                                  : std::max(1, static_cast<int>(std::lround(scenario.rate)));
+            played = Play(scenario, host,
+                          PlayOptions{options.out, every, options.sheet, options.out / CallsFile,
+                                      options.out / FramesFile, logPath});
+        }
+        // What the plug-in wrote while it shut down goes into the log too.
+        if (played.error.empty())
+            played.error = LogWriteError(logPath);
+    }
+    if (!played.error.empty())
+        return Fail(played.error);
+    if (played.interrupted) {
+        PrintInterrupted(played, scenario, options);
+        return ExitInterrupted;
+    }
+    const bool sheet = !played.sheet.empty();
+    if (sheet) {
+        error = WritePng(options.out / SheetFile,
+                         ContactSheet(played.sheet, options.columns, *labelFont));
+        if (!error.empty())
+            return Fail(error);
+    }
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    PrintSummary(played, sheet, taken.count(), options);
+    return ExitSuccess;
 }
 
 } // namespace
@@ -88,45 +190,11 @@ int main(int argc, char** argv) {
         }
         return read.status;
     }
-    const Options& options = read.options;
-    const std::filesystem::path programFolder = ProgramFolder();
-    const std::filesystem::path plugin =
-        options.plugin.empty() ? programFolder / PluginFileName : options.plugin;
-    const std::filesystem::path fontFolder =
-        options.fontFolder.empty() ? programFolder / "fonts" : options.fontFolder;
-
-    Scenario scenario;
-    std::string error;
-    if (!ReadScenario(options.scenario, scenario, error))
-        return Fail(error, 2);
-    std::error_code made;
-    std::filesystem::create_directories(options.out, made);
-    if (made)
-        return Fail("cannot make the folder " + PathText(options.out) + ": " + made.message());
-
-    const auto start = std::chrono::steady_clock::now();
-    PlayResult played;
-    {
-        host::StdoutRedirect log(options.out / LogName);
-        if (!log.active())
-            return Fail("cannot write " + PathText(options.out / LogName));
-        ProgramHost host(fontFolder);
-        host.SetScreen(scenario.screenWidth, scenario.screenHeight);
-        if (!host.Start(plugin.string()))
-            return Fail(host.error());
-        std::fputs(DescribePlugin(host.host()).c_str(), stderr);
-        const int every = options.every >= 0
-                              ? options.every
-                              : std::max(1, static_cast<int>(std::lround(scenario.rate)));
-        played = Play(scenario, host,
-                      PlayOptions{options.out, every, options.sheet, options.out / CallsName});
+    try {
+        return Run(read.options);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");
+    } catch (const std::exception& error) {
+        return Fail(error.what());
     }
-    if (!played.error.empty())
-        return Fail(played.error);
-    const bool sheet = !played.sheet.empty();
-    if (sheet && !WriteSheet(played.sheet, options, fontFolder, error))
-        return Fail(error);
-    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-    PrintSummary(played, sheet, taken.count(), options);
-    return 0;
 }

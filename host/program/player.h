@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/program/contact_sheet.h"
+#include "host/program/draw_hook_times.h"
 #include "host/program/program_host.h"
 #include "host/program/scenario.h"
 
@@ -15,24 +16,35 @@ namespace orbhost {
 
 struct PlayOptions {
     std::filesystem::path outFolder;
-    int every = 0;      // a picture of every Nth frame; 0 none
-    int sheetCount = 0; // frames for the contact sheet
-    std::filesystem::path
-        callsFile; // where the first drawn frame's host calls are listed; empty none
-};
+    int every = 0;                    // a picture of every Nth frame; 0 none
+    int sheetCount = 0;               // frames for the contact sheet
+    std::filesystem::path callsFile;  // where the first drawn frame's host calls are listed
+    std::filesystem::path framesFile; // the record of every frame
+    std::filesystem::path logFile;    // where standard output goes, checked after each frame
+};                                    // (an empty path: none)
 
 struct PlayResult {
-    std::int64_t frames = 0;
+    std::int64_t frames = 0; // drawn
     int pictures = 0;
     std::vector<SheetFrame> sheet;
-    std::string error; // empty when every picture was written
+    DrawHookTimes drawHookTimes; // of the frames in which a window drew
+    bool interrupted = false;    // Ctrl-C stopped the run after frames
+    std::string error;           // what stopped the run; empty when it went through
 };
 
-// The number of the last frame: frames are 1/rate seconds apart from time 0 to the end.
+// The number of the last frame: frames are 1/rate seconds apart from time 0 to the end,
+// and on to the first frame at or after the last event, so that every event is delivered.
 std::int64_t LastFrameOf(const Scenario& scenario);
+
+// The size of the contact sheet of count frames of the scenario in columns, with labels of
+// labelHeight rows, its thumbnails as large as its largest screen makes them.
+PictureSize SheetSizeOf(const Scenario& scenario, int count, int columns, int labelHeight);
 
 // The name of frame n's picture: frame_00042.png.
 std::string PictureName(std::int64_t frame);
+
+// Flushes standard output; the error that writing it to log met, or empty.
+std::string LogWriteError(const std::filesystem::path& log);
 
 PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& options);
 

@@ -1,22 +1,32 @@
 #include "host/program/png_writer.h"
 
+#include "host/program/file_writing.h"
+#include "host/program/path_text.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include "stb_image_write.h"
 
-#include <fstream>
+#include <string_view>
 
 namespace orbhost {
 
 namespace {
 
-void AppendToFile(void* context, void* data, int size) {
-    static_cast<std::ofstream*>(context)->write(static_cast<const char*>(data), size);
+void AppendToBytes(void* context, void* data, int size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    static_cast<std::vector<unsigned char>*>(context)->insert(
+        static_cast<std::vector<unsigned char>*>(context)->end(), bytes, bytes + size);
 }
 
 } // namespace
 
-bool WritePng(const std::filesystem::path& path, const Image& image) {
+std::string WritePng(const std::filesystem::path& path, const Image& image) {
+    const PictureSize size{image.width, image.height};
+    if (!PictureFits(size) ||
+        image.pixels.size() != static_cast<std::size_t>(size.width * size.height))
+        return "cannot write " + PathText(path) + ": a picture of " + SizeText(size) +
+               " pixels is larger than the host writes";
     std::vector<unsigned char> rgb;
     rgb.reserve(image.pixels.size() * 3);
     for (const host::Pixel pixel : image.pixels) {
@@ -24,12 +34,12 @@ bool WritePng(const std::filesystem::path& path, const Image& image) {
         rgb.push_back(static_cast<unsigned char>(pixel >> 8));
         rgb.push_back(static_cast<unsigned char>(pixel));
     }
-    std::ofstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    const int written = stbi_write_png_to_func(AppendToFile, &file, image.width, image.height, 3,
-                                               rgb.data(), image.width * 3);
-    return written != 0 && file.good();
+    std::vector<unsigned char> png;
+    if (stbi_write_png_to_func(AppendToBytes, &png, image.width, image.height, 3, rgb.data(),
+                               image.width * 3) == 0)
+        return "cannot write " + PathText(path) + ": the picture could not be encoded";
+    return WriteWholeFile(path,
+                          std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 } // namespace orbhost

@@ -1,13 +1,14 @@
-// Writing a picture as a PNG file.
+// Writing a picture as a PNG file, complete or not at all.
 #pragma once
 
 #include "host/program/image.h"
 
 #include <filesystem>
+#include <string>
 
 namespace orbhost {
 
-// False when the file could not be written.
-bool WritePng(const std::filesystem::path& path, const Image& image);
+// The error ("cannot write PATH: reason"), or empty when the file was written.
+std::string WritePng(const std::filesystem::path& path, const Image& image);
 
 } // namespace orbhost

@@ -3,8 +3,10 @@
 #include "host/program/compositing.h"
 #include "host/program/interpolation.h"
 #include "host/program/outside_view.h"
+#include "host/program/path_text.h"
 #include "host/program/text_drawing.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace orbhost {
@@ -49,8 +51,20 @@ ProgramHost::~ProgramHost() {
     host_.Shutdown();
 }
 
-bool ProgramHost::Start(const std::string& pluginPath) {
-    if (!host_.Load(pluginPath)) {
+bool ProgramHost::Start(const std::filesystem::path& pluginPath) {
+    if (pluginPath.empty()) {
+        error_ = "no plug-in given";
+        return false;
+    }
+    // A path, never a name for the system's library search.
+    std::error_code failed;
+    const std::filesystem::path fullPath = std::filesystem::absolute(pluginPath, failed);
+    if (failed) {
+        error_ =
+            "cannot tell where the plug-in " + PathText(pluginPath) + " is: " + failed.message();
+        return false;
+    }
+    if (!host_.Load(fullPath.string())) {
         error_ = host_.error();
         return false;
     }
@@ -95,8 +109,8 @@ void ProgramHost::DrawText(host::Frame* frame, unsigned char* record, std::int32
 }
 
 void ProgramHost::PresentFrame(host::Frame* frame, std::uint32_t keyColour) {
-    if (presenting_.picture && frame == presenting_.frame)
-        Composite(screen_, *frame, presenting_.x, presenting_.y, keyColour);
+    if (frame == presenting_.frame)
+        presenting_.keyColour = keyColour;
 }
 
 void ProgramHost::SetScreen(std::int32_t width, std::int32_t height) {
@@ -119,7 +133,9 @@ bool ProgramHost::MouseInWindow(std::int32_t x, std::int32_t y) {
     return true;
 }
 
-void ProgramHost::DrawFrame(bool picture) {
+ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
+    using Clock = std::chrono::steady_clock;
+    FrameDrawn drawn;
     if (picture)
         DrawOutsideView(screen_, values_.pitch, values_.roll);
     for (const host::Window& window : host_.windows()) {
@@ -130,13 +146,21 @@ void ProgramHost::DrawFrame(bool picture) {
         pixels.resize(static_cast<std::size_t>(window.width) *
                       static_cast<std::size_t>(window.height));
         host::Frame frame{pixels.data(), window.handle, window.height, window.width};
-        presenting_ = Presenting{&frame, window.x, window.y, picture};
+        presenting_ = Presenting{&frame, std::nullopt};
+        const std::int32_t x = window.x, y = window.y;
+        const Clock::time_point start = Clock::now();
         host_.Draw(window.handle, &frame);
+        const std::chrono::duration<double, std::micro> taken = Clock::now() - start;
+        drawn.drawHookMicroseconds += taken.count();
+        drawn.windows.push_back(window.handle);
+        if (picture && presenting_.keyColour)
+            Composite(screen_, frame, x, y, *presenting_.keyColour);
         presenting_ = Presenting{};
     }
     // The frames of windows that have closed since go with them.
     std::erase_if(windowPixels_,
                   [this](const auto& entry) { return host_.FindWindow(entry.first) == nullptr; });
+    return drawn;
 }
 
 } // namespace orbhost

@@ -25,9 +25,10 @@ class ProgramHost {
     ProgramHost(const ProgramHost&) = delete;
     ProgramHost& operator=(const ProgramHost&) = delete;
 
-    // Loads the plug-in and runs the start-up order; false with error() when the plug-in,
-    // one of its exports or a font it names could not be had.
-    bool Start(const std::string& pluginPath);
+    // Loads the plug-in from its path, relative to the working folder, and runs the
+    // start-up order; false with error() when the plug-in, one of its exports or a font it
+    // names could not be had.
+    bool Start(const std::filesystem::path& pluginPath);
     const std::string& error() const { return error_; }
 
     void SetScreen(std::int32_t width, std::int32_t height);
@@ -35,9 +36,15 @@ class ProgramHost {
     // Sends a mouse event to the newest open window; false when no window is open.
     bool MouseInWindow(std::int32_t x, std::int32_t y);
 
+    struct FrameDrawn {
+        std::vector<host::WindowHandle> windows; // whose DrawHook ran, in order
+        double drawHookMicroseconds = 0.0;       // of them all, the plug-in's calls included
+    };
+
     // Asks every open window to draw itself. With picture, the screen first shows the
-    // outside view, and each frame that the plug-in presents is laid over it.
-    void DrawFrame(bool picture);
+    // outside view, and each frame that the plug-in presents is laid over it once its
+    // DrawHook has returned.
+    FrameDrawn DrawFrame(bool picture);
 
     host::Host& host() { return host_; }
     const Image& screen() const { return screen_; }
@@ -51,10 +58,10 @@ class ProgramHost {
                   std::uint32_t colour, const char* text);
     void PresentFrame(host::Frame* frame, std::uint32_t keyColour);
 
+    // The frame being drawn, and the key colour once the plug-in presented it.
     struct Presenting {
         const host::Frame* frame = nullptr;
-        std::int32_t x = 0, y = 0;
-        bool picture = false;
+        std::optional<host::Pixel> keyColour;
     };
 
     host::Host host_;

@@ -1,5 +1,7 @@
 #include "host/program/scenario.h"
 
+#include "host/program/message_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -12,6 +14,8 @@ namespace {
 
 constexpr double HighestRate = 1000.0;
 constexpr std::int32_t LargestScreen = 8192;
+// A scenario's lines come one by one; a UTF-8 editor may put this mark before the first.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // A line's words and where the line is, for errors.
 struct Line {
@@ -33,20 +37,47 @@ std::vector<std::string> WordsOf(const std::string& line) {
     return words;
 }
 
-double NumberOf(const std::string& word, const char* what) {
-    double value = 0.0;
+// A number's text: whole, or out of range (beyond a double, or too small to be told from 0).
+template <typename Number>
+Number ReadNumber(const std::string& word, const char* what, const char* kind) {
+    Number value{};
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
-        throw Bad{std::string(what) + " '" + word + "' is not a number"};
+    const bool whole = end == word.data() + word.size();
+    if (error == std::errc::result_out_of_range && whole)
+        throw Bad{std::string(what) + " " + QuotedWord(word) + " is out of range"};
+    if (error != std::errc() || !whole)
+        throw Bad{std::string(what) + " " + QuotedWord(word) + " is not " + kind};
+    return value;
+}
+
+double NumberOf(const std::string& word, const char* what) {
+    const double value = ReadNumber<double>(word, what, "a number");
+    if (!std::isfinite(value))
+        throw Bad{std::string(what) + " " + QuotedWord(word) + " is not a number"};
     return value;
 }
 
 std::int32_t IntegerOf(const std::string& word, const char* what) {
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size())
-        throw Bad{std::string(what) + " '" + word + "' is not a whole number"};
-    return value;
+    return ReadNumber<std::int32_t>(word, what, "a whole number");
+}
+
+// A time or the end, within the longest scenario.
+double TimeOf(const std::string& word, const char* what) {
+    const double time = NumberOf(word, what);
+    if (time > LongestScenario)
+        throw Bad{std::string(what) + " " + ShownWord(word) + " is beyond " +
+                  std::to_string(static_cast<int>(LongestScenario)) +
+                  " s (a day), the longest a scenario may run"};
+    return time;
+}
+
+bool IsEventWord(const std::string& word) {
+    return word == "key" || word == "mouse" || word == "screen" || word == "starthook";
+}
+
+Bad SharedLine(const std::string& eventWord) {
+    return Bad{"an event cannot share a line with a key frame; give " + QuotedWord(eventWord) +
+               " a line of its own"};
 }
 
 void ExpectCount(const std::vector<std::string>& words, std::size_t first, std::size_t count,
@@ -65,7 +96,8 @@ std::int32_t KeyCodeOf(const std::string& word) {
 std::int32_t ScreenSideOf(const std::string& word) {
     const std::int32_t side = IntegerOf(word, "screen size");
     if (side < 1 || side > LargestScreen)
-        throw Bad{"screen size " + word + " is not between 1 and " + std::to_string(LargestScreen)};
+        throw Bad{"screen size " + ShownWord(word) + " is not between 1 and " +
+                  std::to_string(LargestScreen)};
     return side;
 }
 
@@ -76,7 +108,7 @@ Inverted InvertedOf(const std::string& word) {
         return Inverted::No;
     if (word == "auto")
         return Inverted::Auto;
-    throw Bad{"inverted '" + word + "' is not yes, no or auto"};
+    throw Bad{"inverted " + QuotedWord(word) + " is not yes, no or auto"};
 }
 
 double* FieldOf(FlightValues& values, const std::string& name) {
@@ -116,7 +148,7 @@ class Parser {
 
 void Parser::Once(bool& given, const char* word) {
     if (given)
-        throw Bad{std::string("'") + word + "' is given twice"};
+        throw Bad{QuotedWord(word) + " is given twice"};
     given = true;
 }
 
@@ -128,7 +160,7 @@ void Parser::Take(const Line& line) {
         Once(rateGiven_, "rate");
         scenario.rate = NumberOf(words[1], "rate");
         if (scenario.rate <= 0.0 || scenario.rate > HighestRate)
-            throw Bad{"rate " + words[1] + " is not above 0 and at most 1000"};
+            throw Bad{"rate " + ShownWord(words[1]) + " is not above 0 and at most 1000"};
     } else if (word == "screen") {
         ExpectCount(words, 1, 2, "screen WIDTH HEIGHT");
         Once(screenGiven_, "screen");
@@ -137,25 +169,25 @@ void Parser::Take(const Line& line) {
     } else if (word == "end") {
         ExpectCount(words, 1, 1, "end SECONDS");
         Once(endGiven_, "end");
-        end_ = NumberOf(words[1], "end");
+        end_ = TimeOf(words[1], "end");
         endLine_ = line.number;
     } else if (word == "at") {
         TakeAt(words, line.number);
     } else {
-        throw Bad{"unknown word '" + word + "' (expected rate, screen, end or at)"};
+        throw Bad{"unknown word " + QuotedWord(word) + " (expected rate, screen, end or at)"};
     }
 }
 
 void Parser::TakeAt(const std::vector<std::string>& words, int number) {
     if (words.size() < 3)
         throw Bad{"expected 'at SECONDS' and a key frame or an event"};
-    const double time = NumberOf(words[1], "time");
+    const double time = TimeOf(words[1], "time");
     if (time < 0.0)
-        throw Bad{"time " + words[1] + " is negative"};
+        throw Bad{"time " + ShownWord(words[1]) + " is negative"};
     if (time < lastTime_)
-        throw Bad{"time " + words[1] + " is earlier than the line before"};
+        throw Bad{"time " + ShownWord(words[1]) + " is earlier than the line before"};
     const std::string& what = words[2];
-    if (what == "key" || what == "mouse" || what == "screen" || what == "starthook")
+    if (IsEventWord(what))
         TakeEvent(words, time, number);
     else
         TakeKeyFrame(words, time);
@@ -164,6 +196,10 @@ void Parser::TakeAt(const std::vector<std::string>& words, int number) {
 
 void Parser::TakeEvent(const std::vector<std::string>& words, double time, int number) {
     const std::string& what = words[2];
+    FlightValues unused;
+    for (std::size_t i = 3; i < words.size(); ++i)
+        if (FieldOf(unused, words[i]) != nullptr || words[i] == "inverted")
+            throw SharedLine(what);
     Event event{time, EventKind::StartHook, 0, 0, number};
     if (what == "key") {
         ExpectCount(words, 3, 1, "at SECONDS key CODE");
@@ -187,21 +223,23 @@ void Parser::TakeEvent(const std::vector<std::string>& words, double time, int n
 
 void Parser::TakeKeyFrame(const std::vector<std::string>& words, double time) {
     if (!scenario.keyFrames.empty() && scenario.keyFrames.back().time == time)
-        throw Bad{"a key frame at " + words[1] + " is given already"};
+        throw Bad{"a key frame at " + ShownWord(words[1]) + " is given already"};
     FlightValues values = carried_;
     std::vector<std::string> seen;
     for (std::size_t i = 2; i < words.size(); i += 2) {
         const std::string& name = words[i];
+        if (IsEventWord(name))
+            throw SharedLine(name);
         if (std::find(seen.begin(), seen.end(), name) != seen.end())
-            throw Bad{"'" + name + "' is given twice"};
+            throw Bad{QuotedWord(name) + " is given twice"};
         seen.push_back(name);
         double* field = FieldOf(values, name);
         if (field == nullptr && name != "inverted")
-            throw Bad{"unknown word '" + name +
-                      "' (expected pitch, roll, inverted, airspeed, height, heading, vspeed, "
+            throw Bad{"unknown word " + QuotedWord(name) +
+                      " (expected pitch, roll, inverted, airspeed, height, heading, vspeed, "
                       "key, mouse, screen or starthook)"};
         if (i + 1 >= words.size())
-            throw Bad{"'" + name + "' has no value"};
+            throw Bad{QuotedWord(name) + " has no value"};
         if (field == nullptr)
             values.inverted = InvertedOf(words[i + 1]);
         else
@@ -221,7 +259,8 @@ void Parser::Finish() {
 
 ParseResult ParseScenario(const std::string& text, const std::string& fileName) {
     Parser parser;
-    std::istringstream in(text);
+    std::istringstream in(text.starts_with(ByteOrderMark) ? text.substr(ByteOrderMark.size())
+                                                          : text);
     int number = 0;
     try {
         for (std::string line; std::getline(in, line);) {

@@ -8,6 +8,9 @@
 
 namespace orbhost {
 
+// The latest time a scenario may name, in seconds: a day of flight.
+constexpr double LongestScenario = 86400.0;
+
 enum class Inverted { No, Yes, Auto };
 
 // The aircraft as the scenario gives it: degrees for the angles, the host's own units for

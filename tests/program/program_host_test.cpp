@@ -20,6 +20,19 @@ std::filesystem::path Fonts() {
     return ProgramFolder() / "fonts";
 }
 
+// A module the build made: beside the test on Windows, at its path elsewhere.
+std::filesystem::path Built(const char* file) {
+#if defined(_WIN32)
+    return ProgramFolder() / file;
+#else
+    return file;
+#endif
+}
+
+std::filesystem::path Plugin() {
+    return Built(ORB_PLUGIN_FILE);
+}
+
 } // namespace
 
 TEST(ProgramHost, ShowsTheDisplayWhereOpenWindowPutItOverTheOutsideView) {
@@ -30,7 +43,7 @@ TEST(ProgramHost, ShowsTheDisplayWhereOpenWindowPutItOverTheOutsideView) {
     for (const Case& c : cases) {
         ProgramHost program(Fonts());
         program.SetScreen(c.width, c.height);
-        ASSERT_TRUE(program.Start(ORB_PLUGIN_FILE)) << program.error();
+        ASSERT_TRUE(program.Start(Plugin())) << program.error();
         program.SetAircraft(FlightValues{5.0, 20.0, Inverted::No, 200.0, 900.0, 45.0, 3.0});
         program.host().PressKey(KeyW);
         ASSERT_EQ(program.host().windows().size(), 1u);
@@ -63,7 +76,7 @@ TEST(ProgramHost, ShowsTheDisplayWhereOpenWindowPutItOverTheOutsideView) {
 
 TEST(ProgramHost, DrawsNothingOnTheScreenWithoutAPicture) {
     ProgramHost program(Fonts());
-    ASSERT_TRUE(program.Start(ORB_PLUGIN_FILE)) << program.error();
+    ASSERT_TRUE(program.Start(Plugin())) << program.error();
     program.host().PressKey(KeyW);
     program.DrawFrame(false);
     for (const host::Pixel pixel : program.screen().pixels)
@@ -71,27 +84,49 @@ TEST(ProgramHost, DrawsNothingOnTheScreenWithoutAPicture) {
 }
 
 TEST(ProgramHost, SaysWhyItCannotStart) {
-#if defined(_WIN32)
-    const char* notAPlugin = "kernel32.dll";
-#else
-    const char* notAPlugin = "libm.so.6";
-#endif
     struct Case {
-        std::string plugin;
-        std::filesystem::path fonts;
+        std::filesystem::path plugin, fonts;
         std::string error;
     };
     const Case cases[] = {
-        {"no-such-plugin.dll", Fonts(), "cannot load plug-in no-such-plugin.dll"},
-        {notAPlugin, Fonts(), "the plug-in does not export DLLGetSDKVersion"},
-        {ORB_PLUGIN_FILE, "no-such-folder/",
-         "font FTASCI10.RAW: cannot open no-such-folder/FTASCI10.RAW"},
+        {"no-such-plugin.dll", Fonts(),
+         "cannot load plug-in " +
+             (std::filesystem::current_path() / "no-such-plugin.dll").string()},
+        {Built(ORB_NOT_A_PLUGIN_FILE), Fonts(), "the plug-in does not export DLLGetSDKVersion"},
+        {Plugin(), "no-such-folder",
+         "font FTASCI10.RAW: cannot open no-such-folder/FTASCI10.RAW: No such file"},
+        {"", Fonts(), "no plug-in given"},
     };
     for (const Case& c : cases) {
         ProgramHost program(c.fonts);
         EXPECT_FALSE(program.Start(c.plugin));
         EXPECT_EQ(program.error().substr(0, c.error.size()), c.error);
     }
+}
+
+// A plug-in is found by its path from the working folder, never through the system's
+// search for libraries: a bare name is a file here.
+TEST(ProgramHost, LoadsThePluginByItsPathFromTheWorkingFolder) {
+#if defined(_WIN32)
+    const char* systemLibrary = "kernel32.dll";
+    const char* copy = "plugin_copy.dll";
+#else
+    const char* systemLibrary = "libm.so.6";
+    const char* copy = "plugin_copy.so";
+#endif
+    {
+        ProgramHost program(Fonts());
+        EXPECT_FALSE(program.Start(systemLibrary));
+        const std::string error =
+            "cannot load plug-in " + (std::filesystem::current_path() / systemLibrary).string();
+        EXPECT_EQ(program.error().substr(0, error.size()), error);
+    }
+    std::filesystem::copy_file(Plugin(), copy, std::filesystem::copy_options::overwrite_existing);
+    {
+        ProgramHost program(Fonts());
+        EXPECT_TRUE(program.Start(copy)) << program.error();
+    }
+    std::filesystem::remove(copy);
 }
 
 // LoadFont leaves in the record what DrawText needs to find the font, and UnloadFont takes
@@ -124,7 +159,7 @@ TEST(ProgramHost, FindsFontsByWhatItKeptInTheirRecords) {
 
 TEST(ProgramHost, ReportsWhatTheStartUpLearned) {
     ProgramHost program(Fonts());
-    ASSERT_TRUE(program.Start(ORB_PLUGIN_FILE)) << program.error();
+    ASSERT_TRUE(program.Start(Plugin())) << program.error();
     EXPECT_EQ(DescribePlugin(program.host()),
               "orbhost: interface version 200; \"ORB-1.0 DLL\" by \"DUVO Inc.\", author "
               "\"Velnorak\" <velnorak@example.com>, version \"1.00, 19/11/00 DUVO\", number 100\n"

@@ -78,9 +78,10 @@ TEST(Scenario, DefaultsAndEndAtTheLastTime) {
 
 TEST(Scenario, ABadLineNamesFileLineAndFault) {
     struct Case {
-        const char* text;
-        const char* error;
+        std::string text;
+        std::string error;
     };
+    const std::string tenMegabytes(10 * 1024 * 1024, 'x');
     const Case cases[] = {
         {"rate 30\nflap 3\n", "test.scn:2: unknown word 'flap' (expected rate, screen, end or at)"},
         {"rate fast\n", "test.scn:1: rate 'fast' is not a number"},
@@ -110,12 +111,43 @@ TEST(Scenario, ABadLineNamesFileLineAndFault) {
         {"at 1 starthook now\n", "test.scn:1: expected 'at SECONDS starthook'"},
         {"end 2\nat 1 key W\nend 3\n", "test.scn:3: 'end' is given twice"},
         {"end 2\nat 3 key W\n", "test.scn:1: end is earlier than the last time the scenario names"},
+        // Beyond a day, out of range, an event beside a key frame.
+        {"at 1e18 key W\n",
+         "test.scn:1: time 1e18 is beyond 86400 s (a day), the longest a scenario may run"},
+        {"end 1e9\n",
+         "test.scn:1: end 1e9 is beyond 86400 s (a day), the longest a scenario may run"},
+        {"at 1e309 key W\n", "test.scn:1: time '1e309' is out of range"},
+        {"at 1 pitch 1e-400\n", "test.scn:1: pitch '1e-400' is out of range"},
+        {"at 1 key 99999999999\n", "test.scn:1: key code '99999999999' is out of range"},
+        {"at 1 pitch 3 key W\n",
+         "test.scn:1: an event cannot share a line with a key frame; give 'key' a line of its own"},
+        {"at 1 mouse 3 4 roll 2\n", "test.scn:1: an event cannot share a line with a key frame; "
+                                    "give 'mouse' a line of its own"},
+        // What the scenario says is shown escaped, and a long word cut.
+        {std::string("fl\0p 3\n", 7),
+         "test.scn:1: unknown word 'fl\\x00p' (expected rate, screen, end or at)"},
+        {"at 1 pitch 2\x1B[2J\n", "test.scn:1: pitch '2\\x1B[2J' is not a number"},
+        {"at 1 key\tW\tW\n", "test.scn:1: expected 'at SECONDS key CODE'"},
+        {"rate 30\n" + tenMegabytes + "\n", "test.scn:2: unknown word '" +
+                                                tenMegabytes.substr(0, 40) +
+                                                "...' (expected rate, screen, end or at)"},
     };
     for (const Case& c : cases) {
         const ParseResult read = Parse(c.text);
-        EXPECT_EQ(read.error, c.error) << c.text;
-        EXPECT_TRUE(read.scenario.keyFrames.empty() && read.scenario.events.empty()) << c.text;
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_TRUE(read.scenario.keyFrames.empty() && read.scenario.events.empty()) << c.error;
     }
+}
+
+TEST(Scenario, AByteOrderMarkMayStartTheText) {
+    const ParseResult read = Parse("\xEF\xBB\xBFrate 25\nat 1 key W\n");
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.scenario.rate, 25.0);
+    EXPECT_EQ(read.scenario.events.size(), 1u);
+    EXPECT_EQ(Parse("rate 25\n\xEF\xBB\xBF"
+                    "end 3\n")
+                  .error.substr(0, 24),
+              "test.scn:2: unknown word");
 }
 
 TEST(Scenario, ShippedScenariosRead) {

@@ -1,0 +1,85 @@
+#include "host/program/file_writing.h"
+
+#include "host/program/path_text.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace orbhost {
+
+namespace {
+
+std::FILE* OpenForWriting(const std::filesystem::path& path) {
+#if defined(_WIN32)
+    return _wfopen(path.c_str(), L"wb");
+#else
+    return std::fopen(path.c_str(), "wb");
+#endif
+}
+
+} // namespace
+
+std::filesystem::path PartPathOf(const std::filesystem::path& path) {
+    std::filesystem::path part = path;
+    part += ".part";
+    return part;
+}
+
+PartFile::PartFile(std::filesystem::path path) : path_(std::move(path)) {
+    file_ = OpenForWriting(PartPathOf(path_));
+    if (file_ == nullptr)
+        Fail(std::strerror(errno));
+}
+
+PartFile::~PartFile() {
+    if (file_ != nullptr)
+        std::fclose(file_);
+    if (!committed_) {
+        std::error_code ignored;
+        std::filesystem::remove(PartPathOf(path_), ignored);
+    }
+}
+
+void PartFile::Fail(const std::string& reason) {
+    if (error_.empty())
+        error_ = "cannot write " + PathText(path_) + ": " + reason;
+}
+
+bool PartFile::Write(std::string_view bytes) {
+    if (!error_.empty())
+        return false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        Fail(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool PartFile::Commit() {
+    if (!error_.empty())
+        return false;
+    // A full disk often shows only when the last buffered bytes go out.
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!closed) {
+        Fail(std::strerror(errno));
+        return false;
+    }
+    std::error_code failed;
+    std::filesystem::rename(PartPathOf(path_), path_, failed);
+    if (failed) {
+        Fail(failed.message());
+        return false;
+    }
+    committed_ = true;
+    return true;
+}
+
+std::string WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+    PartFile file(path);
+    file.Write(bytes);
+    file.Commit();
+    return file.error();
+}
+
+} // namespace orbhost

@@ -1,0 +1,37 @@
+// The output folder of a run: taken by one run at a time, and cleared of the files that
+// an earlier run wrote there, so that what it holds afterwards is this run's alone.
+#pragma once
+
+#include "host/program/output_lock.h"
+
+#include <filesystem>
+#include <string>
+
+namespace orbhost {
+
+// The files a run writes into its output folder.
+constexpr const char* SheetFile = "contact_sheet.png";
+constexpr const char* LogFile = "plugin.log";
+constexpr const char* CallsFile = "first_frame_calls.txt";
+constexpr const char* FramesFile = "frames.csv";
+constexpr const char* LockFile = ".orbhost.lock";
+
+// Whether a file name is of a kind a run writes into its folder (a frame's picture, one of
+// the files above but the lock), or the temporary name of one.
+bool IsOutputFileName(const std::string& name);
+
+class OutputFolder {
+  public:
+    // Makes the folder when it is missing, takes it with the lock file and removes the
+    // plain files of the run's kinds; false with error() when any of that failed.
+    bool Take(const std::filesystem::path& folder);
+    const std::string& error() const { return error_; }
+
+  private:
+    bool RemoveEarlierOutput(const std::filesystem::path& folder);
+
+    OutputLock lock_;
+    std::string error_;
+};
+
+} // namespace orbhost
