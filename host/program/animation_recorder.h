@@ -15,8 +15,8 @@
 namespace orbhost {
 
 // The region of the screen that the animation shows.
-constexpr std::int32_t AnimationWidth = 640;
-constexpr std::int32_t AnimationHeight = 360;
+constexpr std::int32_t AnimationWidth = 576;
+constexpr std::int32_t AnimationHeight = 324;
 // A GIF's delays are counted in hundredths of a second, and browsers slow down any below
 // two: faster animations are not made.
 constexpr int FastestAnimation = 50;
