@@ -68,7 +68,7 @@ TEST(AnimationOfTheRealPlugin, ShowsTheDisplayAroundItsWindowWithTheRunsTiming) 
     GifFileType* gif = read.gif;
     EXPECT_EQ(gif->SWidth, Width);
     EXPECT_EQ(gif->SHeight, Height);
-    ASSERT_GT(gif->ImageCount, 20); // of 31 frames, those that change the picture
+    ASSERT_EQ(gif->ImageCount, 31); // the aircraft rolls: every frame changes the picture
     int total = 0;
     for (int i = 0; i < gif->ImageCount; ++i) {
         GraphicsControlBlock control{};

@@ -1,9 +1,13 @@
 #include "gif_file.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace gifmaker {
@@ -61,11 +65,19 @@ bool GifFile::Open(const std::string& path, std::uint32_t width, std::uint32_t h
     if (width == 0 || height == 0 || width > 0xFFFF || height > 0xFFFF)
         return Failed("a GIF cannot be " + std::to_string(width) + " x " + std::to_string(height) +
                       " pixels");
-    int code = 0;
-    gif_ = EGifOpenFileName(partPath_.c_str(), false, &code);
-    if (gif_ == nullptr) {
+    // Opened here, not by giflib, so that the file gets the permissions that the user's
+    // umask gives, as other files do, where giflib's would be readable by the owner alone.
+    const int handle = open(partPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (handle < 0) {
+        const std::string why = std::strerror(errno);
         partPath_.clear(); // nothing was made to remove
-        return Failed("cannot write " + path + ".part: " + GifError(code));
+        return Failed("cannot write " + path + ".part: " + why);
+    }
+    int code = 0;
+    gif_ = EGifOpenFileHandle(handle, &code);
+    if (gif_ == nullptr) {
+        close(handle);
+        return Failed("cannot write " + partPath_ + ": " + GifError(code));
     }
     transparent_ = static_cast<std::uint8_t>(palette.size());
     const int size = ColourMapSize(palette.size() + 1);
