@@ -90,9 +90,9 @@ void PrintSummary(const PlayResult& played, bool sheet, const AnimationRecorder*
     const std::string out = PathText(options.out / "");
     std::string pictures = std::to_string(played.pictures) + " pictures";
     if (sheet)
-        pictures += ", " + out + SheetFile;
+        pictures += (animation != nullptr ? ", " : " and ") + out + SheetFile;
     if (animation != nullptr)
-        pictures += ", " + std::to_string(animation->frames()) + " frames of an animation in " +
+        pictures += " and " + std::to_string(animation->frames()) + " frames of an animation in " +
                     out + AnimationFile;
     std::fprintf(stderr,
                  "orbhost: %lld frames drawn in %.1f s; %s in %s; the plug-in's output in %s%s, "
