@@ -7,13 +7,16 @@ cd "$(dirname "$0")/.."
 orb_setup
 
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target orbhost
+cmake --build --preset win32 --target orbhost orb_gif_maker
 
 rm -f out/frame_*.png out/edge_cases/frame_*.png
-sh scripts/orbhost.sh --out out scenarios/demo.scn </dev/null
+sh scripts/orbhost.sh --out out --animation 15 scenarios/demo.scn </dev/null
+# The animation's frames, from the real DLL, become a GIF on this machine.
+build/win32/gif_maker/orb_gif_maker out/animation.frames out/animation.gif
+rm out/animation.frames
 sh scripts/orbhost.sh --out out/edge_cases --every 1 scenarios/edge_cases.scn </dev/null
 
 echo
-echo "The pictures are in out/: the contact sheet out/contact_sheet.png, a frame a second"
-echo "as out/frame_NNNNN.png, the plug-in's diagnostic lines in out/plugin.log, and the edge"
-echo "cases in out/edge_cases/."
+echo "The pictures are in out/: the animation out/animation.gif, the contact sheet"
+echo "out/contact_sheet.png, a frame a second as out/frame_NNNNN.png, the plug-in's diagnostic"
+echo "lines in out/plugin.log, and the edge cases in out/edge_cases/."

@@ -1,6 +1,7 @@
 // orbhost: the emulated host as a program. Loads a plug-in, plays a scenario to it and
-// writes pictures of the screen, a contact sheet, a record of every frame and the
-// plug-in's output.
+// writes pictures of the screen, a contact sheet, the frames of an animation, a record of
+// every frame and the plug-in's output.
+#include "host/program/animation_recorder.h"
 #include "host/program/contact_sheet.h"
 #include "host/program/exit_status.h"
 #include "host/program/file_reading.h"
@@ -84,11 +85,15 @@ std::string DrawHookSummary(const DrawHookTimes& times) {
     return text;
 }
 
-void PrintSummary(const PlayResult& played, bool sheet, double seconds, const Options& options) {
+void PrintSummary(const PlayResult& played, bool sheet, const AnimationRecorder* animation,
+                  double seconds, const Options& options) {
     const std::string out = PathText(options.out / "");
     std::string pictures = std::to_string(played.pictures) + " pictures";
     if (sheet)
-        pictures += " and " + out + SheetFile;
+        pictures += (animation != nullptr ? ", " : " and ") + out + SheetFile;
+    if (animation != nullptr)
+        pictures += " and " + std::to_string(animation->frames()) + " frames of an animation in " +
+                    out + AnimationFile;
     std::fprintf(stderr,
                  "orbhost: %lld frames drawn in %.1f s; %s in %s; the plug-in's output in %s%s, "
                  "the frames in %s%s%s\n",
@@ -98,16 +103,17 @@ void PrintSummary(const PlayResult& played, bool sheet, double seconds, const Op
 }
 
 void PrintInterrupted(const PlayResult& played, const Scenario& scenario, const Options& options) {
+    const char* unmade =
+        options.animation > 0 ? "no contact sheet and no animation" : "no contact sheet";
     const std::string out = PathText(options.out / "");
     const std::int64_t frames = LastFrameOf(scenario) + 1;
     std::fprintf(stderr,
                  "orbhost: interrupted after %lld of %lld frames (%s of %s); %d pictures in %s, "
-                 "the plug-in's output in %s%s and the frames in %s%s are complete; no contact "
-                 "sheet\n",
+                 "the plug-in's output in %s%s and the frames in %s%s are complete; %s\n",
                  static_cast<long long>(played.frames), static_cast<long long>(frames),
                  Seconds(static_cast<double>(played.frames - 1) / scenario.rate).c_str(),
                  Seconds(static_cast<double>(frames - 1) / scenario.rate).c_str(), played.pictures,
-                 out.c_str(), out.c_str(), LogFile, out.c_str(), FramesFile);
+                 out.c_str(), out.c_str(), LogFile, out.c_str(), FramesFile, unmade);
 }
 
 int Run(const Options& options) {
@@ -137,6 +143,13 @@ int Run(const Options& options) {
     CatchInterrupt();
 
     const auto start = std::chrono::steady_clock::now();
+    const int animationStep = AnimationFrameStep(scenario.rate, options.animation);
+    std::optional<AnimationRecorder> animation;
+    if (options.animation > 0) {
+        animation.emplace(options.out / AnimationFile, animationStep / scenario.rate);
+        if (!animation->error().empty())
+            return Fail(animation->error());
+    }
     PlayResult played;
     {
         const std::filesystem::path logPath = options.out / LogFile;
@@ -154,7 +167,8 @@ int Run(const Options& options) {
                                   : std::max(1, static_cast<int>(std::lround(scenario.rate)));
             played = Play(scenario, host,
                           PlayOptions{options.out, every, options.sheet, options.out / CallsFile,
-                                      options.out / FramesFile, logPath});
+                                      options.out / FramesFile, logPath,
+                                      animation ? &*animation : nullptr, animationStep});
         }
         // What the plug-in wrote while it shut down goes into the log too.
         if (played.error.empty())
@@ -166,6 +180,8 @@ int Run(const Options& options) {
         PrintInterrupted(played, scenario, options);
         return ExitInterrupted;
     }
+    if (animation && !animation->Finish())
+        return Fail(animation->error());
     const bool sheet = !played.sheet.empty();
     if (sheet) {
         error = WritePng(options.out / SheetFile,
@@ -174,7 +190,7 @@ int Run(const Options& options) {
             return Fail(error);
     }
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-    PrintSummary(played, sheet, taken.count(), options);
+    PrintSummary(played, sheet, animation ? &*animation : nullptr, taken.count(), options);
     return ExitSuccess;
 }
 

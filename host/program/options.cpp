@@ -68,6 +68,11 @@ void DeclareOptions(CLI::App& app, Options& options) {
     app.add_option("--columns", options.columns, "Columns of the contact sheet (default: 4)")
         ->type_name("N")
         ->check(AtLeast(1));
+    app.add_option("--animation", options.animation,
+                   "The frames of an animation, about N a second (at most 50), for "
+                   "orb_gif_maker; 0 for none (default: 0)")
+        ->type_name("N")
+        ->check(AtLeast(0));
 }
 
 OptionsRead ParseOptions(const std::vector<std::string>& arguments) {

@@ -19,6 +19,7 @@ struct Options {
     int every = -1; // a picture of every Nth frame; 0 none; -1: one a second of the scenario
     int sheet = 20; // frames on the contact sheet; 0 none
     int columns = 4;
+    int animation = 0; // frames a second of the animation; 0 none
 };
 
 // Declares each option on app, bound to its field of options.

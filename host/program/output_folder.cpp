@@ -28,7 +28,8 @@ bool IsOutputFileName(const std::string& name) {
     std::string_view file = name;
     if (file.ends_with(".part"))
         file.remove_suffix(5);
-    for (const char* kind : {SheetFile, LogFile, CallsFile, FramesFile})
+    for (const char* kind :
+         {SheetFile, LogFile, CallsFile, FramesFile, AnimationFile, AnimationGifFile})
         if (file == kind)
             return true;
     return IsPictureName(file);

@@ -14,6 +14,10 @@ constexpr const char* SheetFile = "contact_sheet.png";
 constexpr const char* LogFile = "plugin.log";
 constexpr const char* CallsFile = "first_frame_calls.txt";
 constexpr const char* FramesFile = "frames.csv";
+constexpr const char* AnimationFile = "animation.frames";
+// Made of the animation's frames by the GIF maker; cleared with them, so that no GIF of an
+// earlier run stays beside this run's output.
+constexpr const char* AnimationGifFile = "animation.gif";
 constexpr const char* LockFile = ".orbhost.lock";
 
 // Whether a file name is of a kind a run writes into its folder (a frame's picture, one of

@@ -20,10 +20,16 @@ constexpr Rgb SkyHigh{40, 90, 170};
 constexpr Rgb GroundAtHorizon{120, 110, 80};
 constexpr Rgb GroundNear{60, 75, 40};
 
+// Rounds half away from zero, as std::lround does, for the channels' values (0 to 255);
+// the Windows run-time's lround, called for every channel of every pixel, made a screen
+// of outside view cost a tenth of a second under Wine. v - trunc(v) is exact there.
+host::Pixel RoundChannel(double v) {
+    const double whole = std::trunc(v);
+    return static_cast<host::Pixel>(whole) + (v - whole >= 0.5 ? 1u : 0u);
+}
+
 host::Pixel Blend(const Rgb& near, const Rgb& far, double share) {
-    const auto channel = [share](double a, double b) {
-        return static_cast<host::Pixel>(std::lround(a + (b - a) * share));
-    };
+    const auto channel = [share](double a, double b) { return RoundChannel(a + (b - a) * share); };
     return channel(near.r, far.r) << 16 | channel(near.g, far.g) << 8 | channel(near.b, far.b);
 }
 

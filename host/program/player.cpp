@@ -136,15 +136,17 @@ PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& 
         }
         const bool picture = options.every > 0 && n % options.every == 0;
         const bool onSheet = nextSheet < sheetFrames.size() && sheetFrames[nextSheet] == n;
+        const bool animated = options.animation != nullptr && n % options.animationStep == 0;
         // The first frame that a window of the plug-in's draws is listed call by call.
         const bool listed =
             !callsListed && !host.host().windows().empty() && !options.callsFile.empty();
         ProgramHost::FrameDrawn drawn;
         if (listed) {
             callsListed = true;
-            drawn = DrawListingCalls(host, picture || onSheet, options.callsFile, result.error);
+            drawn = DrawListingCalls(host, picture || onSheet || animated, options.callsFile,
+                                     result.error);
         } else {
-            drawn = host.DrawFrame(picture || onSheet);
+            drawn = host.DrawFrame(picture || onSheet || animated);
         }
         result.frames = n + 1;
         if (!drawn.windows.empty())
@@ -153,6 +155,9 @@ PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& 
             result.error = WritePng(options.outFolder / PictureName(n), host.screen());
             result.pictures += result.error.empty() ? 1 : 0;
         }
+        if (animated && result.error.empty() &&
+            !options.animation->Add(host.screen(), host.host().windows(), facts.time))
+            result.error = options.animation->error();
         if (onSheet) {
             result.sheet.push_back(SheetFrame{Thumbnail(host.screen()), facts.time});
             ++nextSheet;

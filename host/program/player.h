@@ -2,6 +2,7 @@
 // delivered, every open window is drawn, and the chosen frames become pictures.
 #pragma once
 
+#include "host/program/animation_recorder.h"
 #include "host/program/contact_sheet.h"
 #include "host/program/draw_hook_times.h"
 #include "host/program/program_host.h"
@@ -16,12 +17,15 @@ namespace orbhost {
 
 struct PlayOptions {
     std::filesystem::path outFolder;
-    int every = 0;                    // a picture of every Nth frame; 0 none
-    int sheetCount = 0;               // frames for the contact sheet
-    std::filesystem::path callsFile;  // where the first drawn frame's host calls are listed
-    std::filesystem::path framesFile; // the record of every frame
-    std::filesystem::path logFile;    // where standard output goes, checked after each frame
-};                                    // (an empty path: none)
+    int every = 0;                          // a picture of every Nth frame; 0 none
+    int sheetCount = 0;                     // frames for the contact sheet
+    std::filesystem::path callsFile;        // where the first drawn frame's host calls are listed
+    std::filesystem::path framesFile;       // the record of every frame
+    std::filesystem::path logFile;          // where standard output goes, checked after each frame
+                                            // (an empty path: none)
+    AnimationRecorder* animation = nullptr; // takes every animationStep-th frame; null none
+    int animationStep = 1;
+};
 
 struct PlayResult {
     std::int64_t frames = 0; // drawn

@@ -96,15 +96,15 @@ events() {
 }
 
 # Files of an earlier run go; a second run cannot write into a folder that one is using;
-# Ctrl-C stops after the frame being drawn, with every file complete.
+# Ctrl-C stops after the frame being drawn, with every file complete and no animation.
 output() {
     printf 'rate 1000\nat 0 pitch 0\nat 0 key W\nat 60 roll 360\n' >long_run.scn
     mkdir -p o/keep_folder
     for file in frame_99999.png frame_99999.png.part first_frame_calls.txt frames.csv \
-        keep.txt frame_1.pngx; do
+        animation.frames animation.gif keep.txt frame_1.pngx; do
         echo earlier >"o/$file"
     done
-    "$@" --out o --every 50 --sheet 0 long_run.scn </dev/null >/dev/null 2>first.txt &
+    "$@" --out o --every 50 --sheet 0 --animation 15 long_run.scn </dev/null >/dev/null 2>first.txt &
     first=$!
     waited=0
     while [ ! -e o/frame_00100.png ] && [ $waited -lt 600 ]; do
@@ -112,7 +112,8 @@ output() {
         waited=$((waited + 1))
     done
     [ -e o/frame_00100.png ] || fail "the long run wrote no pictures: $(cat first.txt)"
-    for file in frame_99999.png frame_99999.png.part first_frame_calls.txt frames.csv; do
+    for file in frame_99999.png frame_99999.png.part first_frame_calls.txt frames.csv \
+        animation.frames animation.gif; do
         ! grep -qs earlier "o/$file" || fail "o/$file of an earlier run is still there"
     done
     [ -e o/keep.txt ] && [ -e o/frame_1.pngx ] && [ -d o/keep_folder ] ||
@@ -123,8 +124,9 @@ output() {
     wait $first
     status=$?
     [ "$status" = 130 ] || fail "Ctrl-C: status $status, not 130 ($(cat first.txt))"
-    grep -q 'interrupted after [0-9]* of 60001 frames' first.txt ||
-        fail "Ctrl-C: no line how far it got: $(cat first.txt)"
+    grep -q 'interrupted after [0-9]* of 60001 frames.*; no contact sheet and no animation' \
+        first.txt || fail "Ctrl-C: no line how far it got: $(cat first.txt)"
+    [ ! -e o/animation.frames ] || fail "Ctrl-C left the frames of an unfinished animation"
     for picture in o/frame_*.png; do
         complete_png "$picture" || fail "$picture is not complete"
     done
@@ -143,10 +145,10 @@ output() {
 full_disk() {
     if [ "$windows" = yes ]; then full_reason=; else full_reason="No space left on device"; fi
     for file in plugin.log frame_00000.png.part frames.csv.part first_frame_calls.txt.part \
-        contact_sheet.png.part; do
+        contact_sheet.png.part animation.frames.part; do
         rm -rf o && mkdir o && ln -s /dev/full "o/$file"
         target=${file%.part}
-        expect 1 "cannot write o/$target: $full_reason" "$@" --out o short.scn
+        expect 1 "cannot write o/$target: $full_reason" "$@" --out o --animation 15 short.scn
         [ "$target" = plugin.log ] || [ ! -e "o/$target" ] || fail "o/$target was left behind"
         [ "$(grep -c . err.txt)" -le 3 ] || fail "more than a line of error: $(cat err.txt)"
     done

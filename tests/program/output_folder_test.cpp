@@ -9,7 +9,8 @@ using namespace orbhost;
 TEST(OutputFolder, KnowsTheFilesOfARun) {
     for (const char* name :
          {"frame_00000.png", "frame_123456.png", "frame_00042.png.part", "contact_sheet.png",
-          "plugin.log", "first_frame_calls.txt", "frames.csv", "frames.csv.part"})
+          "plugin.log", "first_frame_calls.txt", "frames.csv", "frames.csv.part",
+          "animation.frames", "animation.frames.part", "animation.gif"})
         EXPECT_TRUE(IsOutputFileName(name)) << name;
     for (const char* name : {"frame_.png", "frame_1a.png", "frame_1.pngx", "frame_1.png.old",
                              "notes.txt", "plugin.log.1", ".orbhost.lock", ".part"})

@@ -1,0 +1,161 @@
+#include "animation_maker.h"
+
+#include "frame_change.h"
+#include "frame_reader.h"
+#include "gif_file.h"
+#include "palette.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace gifmaker {
+
+namespace {
+
+// Hundredths of a second, on the run's own clock, so that rounding does not add up.
+std::uint64_t Ticks(std::uint64_t microseconds) {
+    return (microseconds + 5000) / 10000;
+}
+
+// The first pass: every frame's colours, and the check that the file is whole.
+std::vector<Colour> PaletteOfFrames(const std::string& framesPath, AnimationMade& made,
+                                    const Progress& progress) {
+    FrameReader reader;
+    if (!reader.Open(framesPath)) {
+        made.error = reader.error();
+        return {};
+    }
+    made.width = reader.width();
+    made.height = reader.height();
+    ColourSet colours;
+    std::vector<unsigned char> rgba;
+    std::uint64_t time = 0, first = 0;
+    FrameReader::Step step;
+    while ((step = reader.Next(rgba, time)) == FrameReader::Step::Frame) {
+        if (reader.framesRead() == 1)
+            first = time;
+        colours.Add(rgba);
+        if (progress)
+            progress(1, reader.framesRead(), 0);
+    }
+    if (step == FrameReader::Step::Bad) {
+        made.error = reader.error();
+        return {};
+    }
+    if (reader.framesRead() == 0) {
+        made.error = framesPath + ": no frames";
+        return {};
+    }
+    made.framesRead = reader.framesRead();
+    made.duration = reader.endTime() - first;
+    std::vector<Colour> palette = ChoosePalette(colours, made.error);
+    made.colours = palette.size();
+    return palette;
+}
+
+// A frame waiting for the next one, which tells how long it shows.
+struct Pending {
+    std::vector<std::uint8_t> indices;
+    std::uint64_t start = 0; // ticks
+};
+
+class FrameWriter {
+  public:
+    FrameWriter(GifFile& gif, std::uint32_t width, std::uint32_t height)
+        : gif_(gif), width_(width), height_(height) {}
+
+    bool Take(std::vector<std::uint8_t> indices, std::uint64_t ticks) {
+        if (!pending_) {
+            pending_ = Pending{std::move(indices), ticks};
+            return true;
+        }
+        if (indices == pending_->indices)
+            return true;
+        if (ticks - pending_->start < ShortestDelay) {
+            pending_->indices = std::move(indices);
+            return true;
+        }
+        const bool written = Write(ticks);
+        pending_ = Pending{std::move(indices), ticks};
+        return written;
+    }
+
+    bool End(std::uint64_t ticks) {
+        return !pending_ || Write(std::max(ticks, pending_->start + ShortestDelay));
+    }
+    std::uint32_t written() const { return written_; }
+
+  private:
+    bool Write(std::uint64_t endTicks) {
+        const std::uint64_t delay = std::min<std::uint64_t>(endTicks - pending_->start, 0xFFFF);
+        Rect rect{0, 0, width_, height_};
+        std::vector<std::uint8_t> pixels = pending_->indices;
+        if (written_ > 0) {
+            rect = ChangedRect(shown_, pending_->indices, width_, height_);
+            // A short frame replaced in between may leave the picture as shown: one
+            // unchanged pixel keeps its time.
+            if (rect.empty())
+                rect = Rect{0, 0, 1, 1};
+            pixels = ChangedPixels(shown_, pending_->indices, width_, rect, gif_.transparent());
+        }
+        if (!gif_.AddFrame(rect, pixels, static_cast<std::uint16_t>(delay)))
+            return false;
+        shown_ = std::move(pending_->indices);
+        ++written_;
+        return true;
+    }
+
+    GifFile& gif_;
+    std::uint32_t width_, height_;
+    std::optional<Pending> pending_;
+    std::vector<std::uint8_t> shown_;
+    std::uint32_t written_ = 0;
+};
+
+} // namespace
+
+AnimationMade MakeAnimation(const std::string& framesPath, const std::string& gifPath,
+                            const Progress& progress) {
+    AnimationMade made;
+    std::vector<Colour> palette = PaletteOfFrames(framesPath, made, progress);
+    if (!made.error.empty())
+        return made;
+
+    FrameReader reader;
+    GifFile gif;
+    if (!reader.Open(framesPath)) {
+        made.error = reader.error();
+        return made;
+    }
+    if (!gif.Open(gifPath, made.width, made.height, palette)) {
+        made.error = gif.error();
+        return made;
+    }
+    PaletteMap map(std::move(palette));
+    FrameWriter writer(gif, made.width, made.height);
+    std::vector<unsigned char> rgba;
+    std::uint64_t time = 0;
+    FrameReader::Step step;
+    while ((step = reader.Next(rgba, time)) == FrameReader::Step::Frame) {
+        if (!writer.Take(MapFrame(map, rgba), Ticks(time))) {
+            made.error = gif.error();
+            return made;
+        }
+        if (progress)
+            progress(2, reader.framesRead(), made.framesRead);
+    }
+    if (step == FrameReader::Step::Bad) {
+        made.error = reader.error(); // the file changed since the first pass
+        return made;
+    }
+    if (!writer.End(Ticks(reader.endTime())) || !gif.Finish()) {
+        made.error = gif.error();
+        return made;
+    }
+    made.framesWritten = writer.written();
+    std::error_code sized;
+    made.bytes = std::filesystem::file_size(gifPath, sized);
+    return made;
+}
+
+} // namespace gifmaker
