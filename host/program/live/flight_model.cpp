@@ -71,11 +71,15 @@ void FlightModel::Step(const FlightControls& controls, double seconds) {
 
 void FlightModel::Settle() {
     values_.inverted = Inverted::Auto;
-    values_ = ResolvedValues(values_);
+    values_ = WithoutNegativeZeros(ResolvedValues(values_));
+}
+
+FlightValues WithoutNegativeZeros(FlightValues values) {
     // Adding zero turns a negative zero into a positive one and leaves every other value.
-    for (double* field : {&values_.pitch, &values_.roll, &values_.airspeed, &values_.height,
-                          &values_.heading, &values_.verticalSpeed})
+    for (double* field : {&values.pitch, &values.roll, &values.airspeed, &values.height,
+                          &values.heading, &values.verticalSpeed})
         *field += 0.0;
+    return values;
 }
 
 } // namespace orbhost

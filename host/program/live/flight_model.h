@@ -29,6 +29,10 @@ struct FlightRates {
 // none without airspeed, at most the fastest turn either way.
 double TurnRate(double rollDegrees, double airspeed);
 
+// The values with every negative zero made positive, as a replay's interpolation makes
+// them; nothing else changes.
+FlightValues WithoutNegativeZeros(FlightValues values);
+
 class FlightModel {
   public:
     // Starts from values: pitch, roll, heading, airspeed and height are taken over, the

@@ -61,7 +61,7 @@ ProgramHost::FrameDrawn LiveSession::RunFrame(const PilotInput& pilot) {
         model_->Step(pilot.controls, 1.0 / scenario_.rate);
         current_ = model_->values();
     } else {
-        current_ = ValuesAt(scenario_.keyFrames, time);
+        current_ = WithoutNegativeZeros(ValuesAt(scenario_.keyFrames, time));
     }
     host_.SetAircraft(current_);
     if (recording_ != nullptr)

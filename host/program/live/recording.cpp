@@ -1,7 +1,6 @@
 #include "host/program/live/recording.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace orbhost {
 
@@ -11,15 +10,6 @@ bool SameValues(const FlightValues& a, const FlightValues& b) {
     return a.pitch == b.pitch && a.roll == b.roll && a.inverted == b.inverted &&
            a.airspeed == b.airspeed && a.height == b.height && a.heading == b.heading &&
            a.verticalSpeed == b.verticalSpeed;
-}
-
-// Interpolating between two equal key frames gives back the value, bit for bit, for every
-// value but a negative zero, which comes back positive.
-bool Interpolates(const FlightValues& v) {
-    for (double value : {v.pitch, v.roll, v.airspeed, v.height, v.heading, v.verticalSpeed})
-        if (value == 0.0 && std::signbit(value))
-            return false;
-    return true;
 }
 
 std::string At(double time) {
@@ -52,7 +42,7 @@ void Recording::WriteKeyFrame(double time, const FlightValues& v) {
 }
 
 void Recording::KeyFrame(double time, const FlightValues& values) {
-    const bool same = anyFrame_ && SameValues(values, last_) && Interpolates(values);
+    const bool same = anyFrame_ && SameValues(values, last_);
     if (!same) {
         // The frame before ends a stretch of equal values.
         if (anyFrame_ && !lastWritten_)

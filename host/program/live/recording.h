@@ -15,7 +15,8 @@ class Recording {
 
     // The aircraft of a frame; frames come in order. A stretch of frames with the same
     // values is written as its first and last frame, which the replay's interpolation
-    // turns back into the same values exactly.
+    // turns back into the same values exactly. A negative zero would come back positive:
+    // the values hold none.
     void KeyFrame(double time, const FlightValues& values);
     // An event delivered in the frame of the last key frame.
     void Deliver(double time, const Event& event);
