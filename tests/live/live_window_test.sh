@@ -41,6 +41,15 @@ wait_for() {
     done
 }
 
+# With no X server, the fixture's display driver is Wine's own stand-in, and the live mode
+# must say in one line that it has no display. An X server the tests inherited would show
+# the window instead.
+if [ -z "${DISPLAY:-}" ]; then
+    wine "$orbhost" --live >no_display.out 2>no_display.err && fail "--live without a display succeeded"
+    [ "$(wc -l <no_display.err)" = 1 ] && grep -q "needs a display" no_display.err ||
+        fail "--live without a display said: $(cat no_display.err)"
+fi
+
 # Xvfb picks a free display number and writes it to the descriptor it is given.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
 xvfb_pid=$!
@@ -65,25 +74,41 @@ orbhost_pid=$(xdotool getwindowpid "$window") || fail "the orbhost window names 
 # The scenario runs 1.5 s and then holds still.
 sleep 2
 
-# The window's outer rectangle on the screen; the client area sits inside its frame.
+# The window's outer rectangle on the screen, as X, Y, WIDTH and HEIGHT; the client area
+# sits inside its frame, of equal width left, right and below, with the caption above.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-frame=$(((WIDTH - 1024) / 2))
-left=$((X + frame)) top=$((Y + HEIGHT - frame - 768))
+frame=$(((WIDTH - 1024) / 2)) caption=$((HEIGHT - 768 - (WIDTH - 1024) / 2))
+
+# The pilot drags the frame's bottom-right corner until the screen is 800 x 600.
+xdotool mousemove $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) mousedown 1
+sleep 0.2
+xdotool mousemove $((X + WIDTH - 2 - 112)) $((Y + HEIGHT - 2 - 84))
+sleep 0.2
+xdotool mousemove $((X + WIDTH - 2 - 224)) $((Y + HEIGHT - 2 - 168))
+sleep 0.2
+xdotool mouseup 1
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH $HEIGHT" = "$((800 + 2 * frame)) $((600 + frame + caption))" ] ||
+    fail "the dragged window is $WIDTH x $HEIGHT, not 800 x 600 inside its frame"
+left=$((X + frame)) top=$((Y + caption))
 
 # W opens the display green, W turns it red, a click in its close box (390, 10 in the
-# display's window, which the plug-in opens at 312, 284) closes it, and W opens it green.
-# Without the click, the third W would close it.
+# display's window, which the plug-in centres on the 800 x 600 screen at 200, 200) closes
+# it, and W opens it green. Without the click, the third W would close it.
 xdotool windowfocus "$window"
 sleep 0.2
 xdotool key w
 sleep 0.2
 xdotool key w
 sleep 0.2
-xdotool mousemove $((left + 312 + 390)) $((top + 284 + 10)) click 1
+xdotool mousemove $((left + 200 + 390)) $((top + 200 + 10)) click 1
 sleep 0.2
 xdotool key w
-sleep 0.5
+sleep 1.5
 xwd -root -silent -out screen.xwd || fail "xwd could not take the screen"
+# What the title said of the last second, with the display open.
+echo "live window test: the title read \"$(xdotool getwindowname "$window")\""
 xdotool key Escape
 wait_for 150 sh -c "! kill -0 $orbhost_pid 2>/dev/null" || fail "orbhost did not end on Esc"
 orbhost_pid=""
@@ -92,6 +117,7 @@ wine_pid=""
 
 cat orbhost.log >&2
 [ "$(tr -d ' \r\n' <status.txt 2>/dev/null)" = 0 ] || fail "orbhost --live failed"
+grep -q ' screen 800 600$' recorded.scn || fail "the recording lacks the new screen size"
 [ "$(grep -c ' key 87$' recorded.scn)" = 3 ] || fail "the recording lacks the three W keys"
 grep -q ' mouse 390 10$' recorded.scn || fail "the recording lacks the click"
 
