@@ -130,7 +130,8 @@ int Run(const Options& options) {
     if (!options.scenario.empty() && !ReadScenario(options.scenario, scenario, error))
         return Fail(error, ExitBadInput);
     if (options.live)
-        return RunLive(scenario, LiveOptions{plugin, fontFolder, options.record, options.screenshot});
+        return RunLive(scenario,
+                       LiveOptions{plugin, fontFolder, options.record, options.screenshot});
     std::optional<Font> labelFont;
     if (options.sheet > 0) {
         FontRead font = ReadFontFile(fontFolder / LabelFontName);

@@ -1,17 +1,13 @@
 // A live flight's recording read back as a scenario: every frame's aircraft bit for bit at
-// its frame time, the events at theirs, and the file whole or absent.
+// its frame time and the events at theirs; and the live window's title.
 #include "host/program/interpolation.h"
-#include "host/program/live/draw_hook_times.h"
+#include "host/program/live/live_title.h"
 #include "host/program/live/recording.h"
-#include "host/program/live/whole_file.h"
-
-#include "host/stdout_redirect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 using namespace orbhost;
 
@@ -99,19 +95,6 @@ TEST(LiveRecording, ExactNumbersReadBackAsThemselves) {
         EXPECT_TRUE(SameBits(std::stod(text), value)) << text;
     }
     EXPECT_EQ(ExactNumber(0.1), "0.1");
-}
-
-TEST(LiveRecording, FilesAreWholeOrAbsent) {
-    const std::string path = host::ScratchPath("whole");
-    ASSERT_TRUE(WriteWholeFile(path, "rate 30\n"));
-    EXPECT_EQ(host::ReadFile(path), "rate 30\n");
-    EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
-    host::RemoveFile(path);
-
-    const std::string nowhere = "no such folder/" + path;
-    EXPECT_FALSE(WriteWholeFile(nowhere, "rate 30\n"));
-    EXPECT_FALSE(WriteWholePng(nowhere, Image(2, 2)));
-    EXPECT_FALSE(std::filesystem::exists(nowhere + ".partial"));
 }
 
 TEST(LiveTitle, SaysWhatTheDrawHookCostInTheLastSecond) {

@@ -118,7 +118,7 @@ TEST(LiveReplay, BatchModePlaysTheRecordingToTheSamePictures) {
         ProgramHost program(Fonts());
         program.SetScreen(recorded.scenario.screenWidth, recorded.scenario.screenHeight);
         ASSERT_TRUE(program.Start(ORB_PLUGIN_FILE)) << program.error();
-        played = Play(recorded.scenario, program, PlayOptions{folder, Every, 0, ""});
+        played = Play(recorded.scenario, program, PlayOptions{folder, Every, 0, "", "", ""});
     });
     EXPECT_EQ(played.error, "");
     EXPECT_EQ(played.frames, Frames);

@@ -1,19 +1,21 @@
 #include "host/program/live/live_mode.h"
 
+#include "host/program/draw_hook_times.h"
 #include "host/program/exit_status.h"
-#include "host/program/live/draw_hook_times.h"
+#include "host/program/file_writing.h"
+#include "host/program/interrupt.h"
 #include "host/program/live/live_session.h"
+#include "host/program/live/live_title.h"
 #include "host/program/live/live_window.h"
-#include "host/program/live/whole_file.h"
-#include "host/program/path_text.h"
+#include "host/program/message_text.h"
 #include "host/program/plugin_report.h"
+#include "host/program/png_writer.h"
 #include "host/program/program_host.h"
 #include "host/stdout_redirect.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 namespace orbhost {
@@ -33,18 +35,14 @@ constexpr const char* NullDevice = "/dev/null";
 constexpr double LargestLag = 0.25;
 
 int Fail(const std::string& what) {
-    std::fprintf(stderr, "orbhost: %s\n", what.c_str());
+    std::fprintf(stderr, "orbhost: %s\n", EscapedText(what).c_str());
     return ExitRunFailed;
 }
 
-// Whether a file can be made at path, tried before the flight rather than after it.
-bool CanWrite(const std::filesystem::path& path) {
-    std::filesystem::path probe = path;
-    probe += ".partial";
-    const bool made = static_cast<bool>(std::ofstream(probe, std::ios::binary));
-    std::error_code ignored;
-    std::filesystem::remove(probe, ignored);
-    return made;
+// Why a file cannot be made at path, asked before the flight rather than after it; empty
+// when it can. The trial file goes again when it closes.
+std::string WriteError(const std::filesystem::path& path) {
+    return PartFile(path).error();
 }
 
 bool Quits(const std::vector<WindowInput>& inputs) {
@@ -65,7 +63,8 @@ std::vector<std::int32_t> HeldFlightKeys(const LiveWindow& window) {
 struct Flown {
     std::int64_t frames = 0;
     double seconds = 0.0;
-    std::vector<double> hookSeconds;
+    bool interrupted = false;
+    DrawHookTimes hookTimes; // of the frames in which a window drew
 };
 
 // Frame after frame, each at its own moment of the scenario's clock, until the pilot quits.
@@ -80,6 +79,10 @@ Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, double ra
         std::vector<WindowInput> inputs = window.TakeInput();
         if (Quits(inputs))
             break;
+        if (Interrupted()) {
+            flown.interrupted = true;
+            break;
+        }
         for (const WindowInput& input : inputs)
             if (input.kind == InputKind::Resize) {
                 clientWidth = input.a;
@@ -96,7 +99,7 @@ Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, double ra
         }
         if (!drawn.windows.empty()) {
             second.push_back(drawn.drawHookMicroseconds * 1e-6);
-            flown.hookSeconds.push_back(drawn.drawHookMicroseconds * 1e-6);
+            flown.hookTimes.Add(drawn.drawHookMicroseconds);
         }
         ++framesThisSecond;
 
@@ -122,22 +125,23 @@ Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, double ra
 }
 
 void PrintSummary(const Flown& flown) {
-    const HookTimes times = SummariseHookTimes(flown.hookSeconds);
-    std::fprintf(stderr, "orbhost: %lld frames in %.1f s, %.1f frames/s",
-                 static_cast<long long>(flown.frames), flown.seconds,
-                 flown.seconds > 0.0 ? flown.frames / flown.seconds : 0.0);
-    if (times.frames > 0)
-        std::fprintf(stderr, "; DrawHook median %.0f us, worst %.0f us", times.median * 1e6,
-                     times.worst * 1e6);
+    std::fprintf(stderr, "orbhost: %s%lld frames in %.1f s, %.1f frames/s",
+                 flown.interrupted ? "interrupted; " : "", static_cast<long long>(flown.frames),
+                 flown.seconds, flown.seconds > 0.0 ? flown.frames / flown.seconds : 0.0);
+    if (flown.hookTimes.count() > 0)
+        std::fprintf(stderr, "; DrawHook median %.1f us, worst %.1f us", flown.hookTimes.Median(),
+                     flown.hookTimes.worst());
     std::fputc('\n', stderr);
 }
 
 } // namespace
 
 int RunLive(const Scenario& scenario, const LiveOptions& options) {
-    for (const std::filesystem::path* path : {&options.record, &options.screenshot})
-        if (!path->empty() && !CanWrite(*path))
-            return Fail("cannot write " + PathText(*path));
+    for (const std::filesystem::path* path : {&options.record, &options.screenshot}) {
+        const std::string error = path->empty() ? "" : WriteError(*path);
+        if (!error.empty())
+            return Fail(error);
+    }
     WindowOpened opened =
         OpenLiveWindow(FirstLiveTitle(), scenario.screenWidth, scenario.screenHeight);
     if (!opened.window)
@@ -146,6 +150,7 @@ int RunLive(const Scenario& scenario, const LiveOptions& options) {
     std::optional<Recording> recording;
     if (!options.record.empty())
         recording.emplace(scenario.rate, scenario.screenWidth, scenario.screenHeight);
+    CatchInterrupt();
     Flown flown;
     Image last;
     {
@@ -153,7 +158,7 @@ int RunLive(const Scenario& scenario, const LiveOptions& options) {
         host::StdoutRedirect quiet(NullDevice);
         ProgramHost host(options.fontFolder);
         host.SetScreen(scenario.screenWidth, scenario.screenHeight);
-        if (!host.Start(options.plugin.string()))
+        if (!host.Start(options.plugin))
             return Fail(host.error());
         std::fputs(DescribePlugin(host.host()).c_str(), stderr);
         LiveSession session(host, scenario, recording ? &*recording : nullptr);
@@ -162,11 +167,12 @@ int RunLive(const Scenario& scenario, const LiveOptions& options) {
     }
     opened.window.reset();
     PrintSummary(flown);
-    if (!options.screenshot.empty() && !WriteWholePng(options.screenshot, last))
-        return Fail("cannot write " + PathText(options.screenshot));
-    if (recording && !WriteWholeFile(options.record, recording->Finish()))
-        return Fail("cannot write " + PathText(options.record));
-    return ExitSuccess;
+    std::string error = options.screenshot.empty() ? "" : WritePng(options.screenshot, last);
+    if (error.empty() && recording)
+        error = WriteWholeFile(options.record, recording->Finish());
+    if (!error.empty())
+        return Fail(error);
+    return flown.interrupted ? ExitInterrupted : ExitSuccess;
 }
 
 } // namespace orbhost

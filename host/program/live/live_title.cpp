@@ -1,4 +1,4 @@
-#include "host/program/live/draw_hook_times.h"
+#include "host/program/live/live_title.h"
 
 #include <algorithm>
 #include <cstdio>
