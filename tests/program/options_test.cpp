@@ -66,6 +66,10 @@ TEST(Options, HelpAndVersionEndTheRunWithSuccess) {
              {"--out DIR", "--every N", "--sheet N", "--columns N", "--plugin FILE", "--fonts DIR",
               "--version", "130", "--live", "--record FILE", "--screenshot FILE", "Esc"})
             EXPECT_NE(read.output.find(word), std::string::npos) << word;
+        // Every option's description starts in the same column.
+        EXPECT_NE(read.output.find("\n  --record FILE               With --live"),
+                  std::string::npos)
+            << read.output;
     }
     const OptionsRead version = Parse({"--version"});
     EXPECT_FALSE(version.run);
