@@ -1,6 +1,7 @@
 // The live window on Windows, with the platform's own windowing: a top-level window whose
 // client area shows the host's screen through a 32-bit device-independent bitmap.
 #include "host/program/live/live_window.h"
+#include "host/system_error_text.h"
 
 #include <windows.h>
 #include <windowsx.h>
@@ -27,7 +28,7 @@ std::wstring Wide(const std::string& utf8) {
 }
 
 std::string LastErrorText(const char* what) {
-    return std::string(what) + " (Windows error " + std::to_string(GetLastError()) + ")";
+    return std::string(what) + ": " + host::WindowsErrorText(GetLastError());
 }
 
 // The outer size of a window whose client area is width by height.
