@@ -60,6 +60,15 @@ std::filesystem::path Fonts() {
     return ProgramFolder() / "fonts";
 }
 
+// The plug-in the build made: beside the test on Windows, at its path elsewhere.
+std::filesystem::path Plugin() {
+#if defined(_WIN32)
+    return ProgramFolder() / ORB_PLUGIN_FILE;
+#else
+    return ORB_PLUGIN_FILE;
+#endif
+}
+
 bool SamePicture(const Image& live, const std::filesystem::path& png) {
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<unsigned char, void (*)(void*)> rgb(
@@ -89,7 +98,7 @@ TEST(LiveReplay, BatchModePlaysTheRecordingToTheSamePictures) {
     host::CaptureStdout([&] {
         ProgramHost program(Fonts());
         program.SetScreen(given.scenario.screenWidth, given.scenario.screenHeight);
-        ASSERT_TRUE(program.Start(ORB_PLUGIN_FILE)) << program.error();
+        ASSERT_TRUE(program.Start(Plugin())) << program.error();
         LiveSession session(program, given.scenario, &recording);
         for (std::int64_t n = 0; n < Frames; ++n) {
             session.RunFrame(PilotAt(n));
@@ -117,7 +126,7 @@ TEST(LiveReplay, BatchModePlaysTheRecordingToTheSamePictures) {
     host::CaptureStdout([&] {
         ProgramHost program(Fonts());
         program.SetScreen(recorded.scenario.screenWidth, recorded.scenario.screenHeight);
-        ASSERT_TRUE(program.Start(ORB_PLUGIN_FILE)) << program.error();
+        ASSERT_TRUE(program.Start(Plugin())) << program.error();
         played = Play(recorded.scenario, program, PlayOptions{folder, Every, 0, "", "", ""});
     });
     EXPECT_EQ(played.error, "");
