@@ -53,6 +53,10 @@ FlightValues ValuesAt(const std::vector<KeyFrame>& keyFrames, double time) {
     FlightValues values = after == keyFrames.begin() ? keyFrames.front().values
                           : after == keyFrames.end() ? keyFrames.back().values
                                                      : Between(*(after - 1), *after, time);
+    return ResolvedValues(values);
+}
+
+FlightValues ResolvedValues(FlightValues values) {
     values.roll = WrapRoll(values.roll);
     values.heading = WrapHeading(values.heading);
     if (values.inverted == Inverted::Auto)

@@ -15,6 +15,9 @@ namespace orbhost {
 // is taken from the key frame at or before time.
 FlightValues ValuesAt(const std::vector<KeyFrame>& keyFrames, double time);
 
+// Values as ValuesAt hands them out: roll and heading wrapped, inverted resolved.
+FlightValues ResolvedValues(FlightValues values);
+
 // The getters' values: radians for the angles, inverted as a positive second orientation.
 host::AircraftState HostStateOf(const FlightValues& values);
 

@@ -6,6 +6,8 @@
 #include "host/program/exit_status.h"
 #include "host/program/file_reading.h"
 #include "host/program/interrupt.h"
+#include "host/program/live/live_mode.h"
+#include "host/program/live/live_session.h"
 #include "host/program/message_text.h"
 #include "host/program/options.h"
 #include "host/program/output_folder.h"
@@ -123,10 +125,13 @@ int Run(const Options& options) {
     const std::filesystem::path fontFolder =
         options.fontFolder.empty() ? programFolder / "fonts" : options.fontFolder;
 
-    Scenario scenario;
+    Scenario scenario = options.live ? StandingStart() : Scenario{};
     std::string error;
-    if (!ReadScenario(options.scenario, scenario, error))
+    if (!options.scenario.empty() && !ReadScenario(options.scenario, scenario, error))
         return Fail(error, ExitBadInput);
+    if (options.live)
+        return RunLive(scenario,
+                       LiveOptions{plugin, fontFolder, options.record, options.screenshot});
     std::optional<Font> labelFont;
     if (options.sheet > 0) {
         FontRead font = ReadFontFile(fontFolder / LabelFontName);

@@ -12,7 +12,12 @@ namespace orbhost {
 namespace {
 
 constexpr const char* Description =
-    "orbhost: plays a scenario to the plug-in and writes pictures of the screen.";
+    "orbhost: plays a scenario to the plug-in and writes pictures of the screen.\n"
+    "With --live it shows the screen in a window instead, playing the scenario in real time\n"
+    "and flying on after it with the keys: the arrows pitch and roll, A and Z speed up and\n"
+    "slow down, Space levels the wings, Esc or closing the window quits. Every key also\n"
+    "goes to the plug-in (W opens, recolours and closes the display), and a click goes to\n"
+    "the plug-in's window under it.";
 
 constexpr const char* Footer = "Exit status:\n"
                                "  0    the run went through\n"
@@ -32,15 +37,20 @@ CLI::Validator AtLeast(int lowest) {
     return CLI::Validator(check, "");
 }
 
-// What is wrong with the words that no option took and with the scenario; empty if nothing.
-std::string ArgumentsLeftOver(const std::vector<std::string>& left,
-                              const std::filesystem::path& scenario) {
+// What is wrong with the words that no option took, with the options that need --live and
+// with the scenario; empty if nothing. Checked here rather than declared, so that the help
+// lists these options as it lists the others.
+std::string ArgumentsError(const std::vector<std::string>& left, const Options& options) {
     for (const std::string& word : left)
         if (word.size() > 1 && word[0] == '-')
             return "unknown option " + word;
+    if (!options.live && !options.record.empty())
+        return "--record requires --live";
+    if (!options.live && !options.screenshot.empty())
+        return "--screenshot requires --live";
     if (!left.empty())
-        return "more than one scenario: " + PathText(scenario) + ", " + left.front();
-    if (scenario.empty())
+        return "more than one scenario: " + PathText(options.scenario) + ", " + left.front();
+    if (options.scenario.empty() && !options.live)
         return "no scenario given";
     return "";
 }
@@ -73,6 +83,14 @@ void DeclareOptions(CLI::App& app, Options& options) {
                    "orb_gif_maker; 0 for none (default: 0)")
         ->type_name("N")
         ->check(AtLeast(0));
+    app.add_flag("--live", options.live,
+                 "Fly in a window (Windows build); no scenario: level on the ground, heading 90");
+    app.add_option("--record", options.record,
+                   "With --live: write the flight as a scenario that batch mode plays")
+        ->type_name("FILE");
+    app.add_option("--screenshot", options.screenshot,
+                   "With --live: write the last screen shown as a PNG")
+        ->type_name("FILE");
 }
 
 OptionsRead ParseOptions(const std::vector<std::string>& arguments) {
@@ -100,7 +118,7 @@ OptionsRead ParseOptions(const std::vector<std::string>& arguments) {
         read.error = error.what();
         return read;
     }
-    read.error = ArgumentsLeftOver(app.remaining(), read.options.scenario);
+    read.error = ArgumentsError(app.remaining(), read.options);
     if (!read.error.empty()) {
         read.status = ExitBadInput;
         return read;

@@ -19,7 +19,10 @@ struct Options {
     int every = -1; // a picture of every Nth frame; 0 none; -1: one a second of the scenario
     int sheet = 20; // frames on the contact sheet; 0 none
     int columns = 4;
-    int animation = 0; // frames a second of the animation; 0 none
+    int animation = 0;                // frames a second of the animation; 0 none
+    bool live = false;                // fly in a window; the scenario is optional
+    std::filesystem::path record;     // live: where the flight is written as a scenario
+    std::filesystem::path screenshot; // live: where the last screen is written as a PNG
 };
 
 // Declares each option on app, bound to its field of options.

@@ -33,23 +33,69 @@ host::Pixel Blend(const Rgb& near, const Rgb& far, double share) {
     return channel(near.r, far.r) << 16 | channel(near.g, far.g) << 8 | channel(near.b, far.b);
 }
 
-} // namespace
+struct View {
+    double across, down, horizon, fade, centreX, centreY;
+};
 
-void DrawOutsideView(Image& screen, double pitchDegrees, double rollDegrees) {
+View ViewOf(const Image& screen, double pitchDegrees, double rollDegrees) {
     const double pixelsPerDegree = screen.height / VerticalFieldDegrees;
     const double roll = rollDegrees * std::numbers::pi / 180.0;
-    const double across = std::sin(roll), down = std::cos(roll);
-    const double horizon = pitchDegrees * pixelsPerDegree;
-    const double fade = screen.height * 0.75;
-    const double centreX = screen.width / 2.0, centreY = screen.height / 2.0;
-    for (std::int32_t y = 0; y < screen.height; ++y)
-        for (std::int32_t x = 0; x < screen.width; ++x) {
-            // Distance below the horizon, along the screen's picture of "down".
-            const double below = (x - centreX) * across + (y - centreY) * down - horizon;
-            const double share = std::min(1.0, std::abs(below) / fade);
-            screen.At(x, y) = below > 0.0 ? Blend(GroundAtHorizon, GroundNear, share)
-                                          : Blend(SkyAtHorizon, SkyHigh, share);
-        }
+    return View{std::sin(roll),       std::cos(roll),     pitchDegrees * pixelsPerDegree,
+                screen.height * 0.75, screen.width / 2.0, screen.height / 2.0};
+}
+
+constexpr std::uint32_t GroundSide = 1u << 24;
+constexpr std::uint32_t ColourBits = 0xFFFFFF;
+
+// The pixel at column x of the row whose share of the distance below the horizon is
+// rowPart, with GroundSide set below the horizon: a sky and a ground pixel never compare
+// equal, even where their colours would.
+std::uint32_t Shade(const View& view, std::int32_t x, double rowPart) {
+    // Distance below the horizon, along the screen's picture of "down".
+    const double below = (x - view.centreX) * view.across + rowPart - view.horizon;
+    const double share = std::min(1.0, std::abs(below) / view.fade);
+    return below > 0.0 ? GroundSide | Blend(GroundAtHorizon, GroundNear, share)
+                       : Blend(SkyAtHorizon, SkyHigh, share);
+}
+
+// Along a row the distance below the horizon is a monotone function of x, and every step
+// from it to a channel is monotone too; so a span whose two ends have the same shade has
+// it throughout, and only the spans where the colour changes are looked into.
+void FillSpan(host::Pixel* row, const View& view, double rowPart, std::int32_t first,
+              std::int32_t last, std::uint32_t firstShade, std::uint32_t lastShade) {
+    if (firstShade == lastShade) {
+        std::fill(row + first, row + last + 1, firstShade & ColourBits);
+        return;
+    }
+    if (last - first <= 1) {
+        row[first] = firstShade & ColourBits;
+        row[last] = lastShade & ColourBits;
+        return;
+    }
+    const std::int32_t middle = first + (last - first) / 2;
+    const std::uint32_t middleShade = Shade(view, middle, rowPart);
+    FillSpan(row, view, rowPart, first, middle, firstShade, middleShade);
+    FillSpan(row, view, rowPart, middle, last, middleShade, lastShade);
+}
+
+} // namespace
+
+host::Pixel OutsideViewPixel(const Image& screen, double pitchDegrees, double rollDegrees,
+                             std::int32_t x, std::int32_t y) {
+    const View view = ViewOf(screen, pitchDegrees, rollDegrees);
+    return Shade(view, x, (y - view.centreY) * view.down) & ColourBits;
+}
+
+void DrawOutsideView(Image& screen, double pitchDegrees, double rollDegrees) {
+    if (screen.width <= 0)
+        return;
+    const View view = ViewOf(screen, pitchDegrees, rollDegrees);
+    const std::int32_t last = screen.width - 1;
+    for (std::int32_t y = 0; y < screen.height; ++y) {
+        const double rowPart = (y - view.centreY) * view.down;
+        FillSpan(&screen.At(0, y), view, rowPart, 0, last, Shade(view, 0, rowPart),
+                 Shade(view, last, rowPart));
+    }
 }
 
 } // namespace orbhost

@@ -10,4 +10,8 @@ namespace orbhost {
 // positive roll turning it anticlockwise.
 void DrawOutsideView(Image& screen, double pitchDegrees, double rollDegrees);
 
+// The one pixel at (x, y) that DrawOutsideView gives screen, worked out on its own.
+host::Pixel OutsideViewPixel(const Image& screen, double pitchDegrees, double rollDegrees,
+                             std::int32_t x, std::int32_t y);
+
 } // namespace orbhost

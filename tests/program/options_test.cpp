@@ -41,15 +41,35 @@ TEST(Options, ReadsEachOptionInBothForms) {
     EXPECT_TRUE(defaults.options.plugin.empty());
 }
 
+TEST(Options, LiveNeedsNoScenario) {
+    const OptionsRead alone = Parse({"--live"});
+    ASSERT_TRUE(alone.run) << alone.error;
+    EXPECT_TRUE(alone.options.live);
+    EXPECT_TRUE(alone.options.scenario.empty());
+
+    const OptionsRead full =
+        Parse({"--live", "--record", "r.scn", "--screenshot=s.png", "--plugin", "p.dll", "a.scn"});
+    ASSERT_TRUE(full.run) << full.error;
+    EXPECT_EQ(full.options.scenario, "a.scn");
+    EXPECT_EQ(full.options.record, "r.scn");
+    EXPECT_EQ(full.options.screenshot, "s.png");
+    EXPECT_FALSE(Parse({"a.scn"}).options.live);
+}
+
 TEST(Options, HelpAndVersionEndTheRunWithSuccess) {
     for (const char* help : {"-h", "--help"}) {
         const OptionsRead read = Parse({help});
         EXPECT_FALSE(read.run);
         EXPECT_EQ(read.status, ExitSuccess);
         EXPECT_EQ(read.error, "");
-        for (const char* word : {"--out DIR", "--every N", "--sheet N", "--columns N",
-                                 "--plugin FILE", "--fonts DIR", "--version", "130"})
+        for (const char* word :
+             {"--out DIR", "--every N", "--sheet N", "--columns N", "--plugin FILE", "--fonts DIR",
+              "--version", "130", "--live", "--record FILE", "--screenshot FILE", "Esc"})
             EXPECT_NE(read.output.find(word), std::string::npos) << word;
+        // Every option's description starts in the same column.
+        EXPECT_NE(read.output.find("\n  --record FILE               With --live"),
+                  std::string::npos)
+            << read.output;
     }
     const OptionsRead version = Parse({"--version"});
     EXPECT_FALSE(version.run);
@@ -74,6 +94,9 @@ TEST(Options, ABadCommandLineSaysWhatIsWrongWithStatusTwo) {
         {{"--columns", "0", "a.scn"}, "--columns: '0' is not a whole number of at least 1"},
         {{"--every", "99999999999", "a.scn"},
          "--every: '99999999999' is not a whole number of at least 0"},
+        {{"--record", "r.scn", "a.scn"}, "--record requires --live"},
+        {{"--screenshot=s.png"}, "--screenshot requires --live"},
+        {{"--live", "a.scn", "b.scn"}, "more than one scenario: a.scn, b.scn"},
     };
     for (const Case& c : cases) {
         const OptionsRead read = Parse(c.arguments);

@@ -1,0 +1,132 @@
+#!/bin/sh
+# orbhost --live for real: the Windows build under Wine on an X server of its own (Xvfb),
+# keys and a click sent as a real X client sends them (xdotool), the screen taken as a
+# real screenshot (xwd), and the window's client area compared pixel for pixel with the
+# host's own picture of that moment. The recorded flight, played in batch mode, must end
+# on the same picture.
+#
+#   live_window_test.sh ORBHOST.exe COMPARE_SCREEN.exe SCENARIO WORK_FOLDER
+#
+# Runs inside the Wine fixture (WINEPREFIX and the wineserver are set up).
+set -u
+orbhost=$1 compare=$2 scenario=$3 work=$4
+
+fail() {
+    echo "live window test: $*" >&2
+    exit 1
+}
+for tool in Xvfb xdotool xwd winepath; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+done
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || fail "cannot make $work"
+
+# Everything this test starts is stopped by its process id.
+xvfb_pid="" wine_pid="" orbhost_pid=""
+stop() {
+    [ -z "$orbhost_pid" ] || kill "$orbhost_pid" 2>/dev/null
+    [ -z "$wine_pid" ] || kill "$wine_pid" 2>/dev/null
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
+}
+trap stop EXIT
+trap 'exit 1' INT TERM
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+    tries=$1
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+# With no X server, the fixture's display driver is Wine's own stand-in, and the live mode
+# must say in one line that it has no display. An X server the tests inherited would show
+# the window instead.
+if [ -z "${DISPLAY:-}" ]; then
+    wine "$orbhost" --live >no_display.out 2>no_display.err && fail "--live without a display succeeded"
+    [ "$(wc -l <no_display.err)" = 1 ] && grep -q "needs a display" no_display.err ||
+        fail "--live without a display said: $(cat no_display.err)"
+fi
+
+# Xvfb picks a free display number and writes it to the descriptor it is given.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
+xvfb_pid=$!
+wait_for 100 test -s display.txt || fail "Xvfb did not start: $(cat xvfb.log)"
+DISPLAY=:$(cat display.txt)
+export DISPLAY
+
+# Wine's programs share one display driver, chosen when the fixture started without an X
+# server; a desktop of its own in a window on this display has one of its own, and each of
+# its windows is an X window of its own inside it. Its program gets no standard streams, so
+# a batch file keeps orbhost's messages and exit status.
+printf '@echo off\r\n"%s" --live "%s" --record recorded.scn --screenshot host.png 2> orbhost.log\r\necho %%errorlevel%% > status.txt\r\n' \
+    "$(winepath -w "$orbhost")" "$(winepath -w "$scenario")" >fly.bat
+wine explorer /desktop=live-test,1280x1000 cmd /c fly.bat >wine.log 2>&1 &
+wine_pid=$!
+
+window=$(timeout 30 xdotool search --sync --name '^orbhost') || fail "no orbhost window appeared"
+window=$(echo "$window" | head -n 1)
+# Wine runs orbhost as a process of its own, not as a child of the desktop's; the window
+# names it.
+orbhost_pid=$(xdotool getwindowpid "$window") || fail "the orbhost window names no process"
+# The scenario runs 1.5 s and then holds still.
+sleep 2
+
+# The window's outer rectangle on the screen, as X, Y, WIDTH and HEIGHT; the client area
+# sits inside its frame, of equal width left, right and below, with the caption above.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+frame=$(((WIDTH - 1024) / 2)) caption=$((HEIGHT - 768 - (WIDTH - 1024) / 2))
+
+# The pilot drags the frame's bottom-right corner until the screen is 800 x 600.
+xdotool mousemove $((X + WIDTH - 2)) $((Y + HEIGHT - 2)) mousedown 1
+sleep 0.2
+xdotool mousemove $((X + WIDTH - 2 - 112)) $((Y + HEIGHT - 2 - 84))
+sleep 0.2
+xdotool mousemove $((X + WIDTH - 2 - 224)) $((Y + HEIGHT - 2 - 168))
+sleep 0.2
+xdotool mouseup 1
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH $HEIGHT" = "$((800 + 2 * frame)) $((600 + frame + caption))" ] ||
+    fail "the dragged window is $WIDTH x $HEIGHT, not 800 x 600 inside its frame"
+left=$((X + frame)) top=$((Y + caption))
+
+# W opens the display green, W turns it red, a click in its close box (390, 10 in the
+# display's window, which the plug-in centres on the 800 x 600 screen at 200, 200) closes
+# it, and W opens it green. Without the click, the third W would close it.
+xdotool windowfocus "$window"
+sleep 0.2
+xdotool key w
+sleep 0.2
+xdotool key w
+sleep 0.2
+xdotool mousemove $((left + 200 + 390)) $((top + 200 + 10)) click 1
+sleep 0.2
+xdotool key w
+sleep 1.5
+xwd -root -silent -out screen.xwd || fail "xwd could not take the screen"
+# What the title said of the last second, with the display open.
+echo "live window test: the title read \"$(xdotool getwindowname "$window")\""
+xdotool key Escape
+wait_for 150 sh -c "! kill -0 $orbhost_pid 2>/dev/null" || fail "orbhost did not end on Esc"
+orbhost_pid=""
+wait_for 50 sh -c "! kill -0 $wine_pid 2>/dev/null" || fail "Wine's desktop did not close"
+wine_pid=""
+
+cat orbhost.log >&2
+[ "$(tr -d ' \r\n' <status.txt 2>/dev/null)" = 0 ] || fail "orbhost --live failed"
+grep -q ' screen 800 600$' recorded.scn || fail "the recording lacks the new screen size"
+[ "$(grep -c ' key 87$' recorded.scn)" = 3 ] || fail "the recording lacks the three W keys"
+grep -q ' mouse 390 10$' recorded.scn || fail "the recording lacks the click"
+
+# The screen as the X server showed it against the host's own picture.
+wine "$compare" screen.xwd host.png "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "the window showed another picture"
+
+# The recording, played in batch mode, ends on the same picture.
+rate=$(awk '$1 == "rate" { print $2 }' recorded.scn)
+last=$(awk -v rate="$rate" '$1 == "end" { printf "%d", $2 * rate + 0.5 }' recorded.scn)
+wine "$orbhost" --out replay --every "$last" --sheet 0 recorded.scn || fail "the replay failed"
+wine "$compare" --png "replay/$(printf 'frame_%05d.png' "$last")" host.png ||
+    fail "the replay ends on another picture"
