@@ -37,13 +37,22 @@ CLI::Validator AtLeast(int lowest) {
     return CLI::Validator(check, "");
 }
 
-// What is wrong with the words that no option took, with the options that need --live and
-// with the scenario; empty if nothing. Checked here rather than declared, so that the help
-// lists these options as it lists the others.
-std::string ArgumentsError(const std::vector<std::string>& left, const Options& options) {
+// The options of a batch run: what it writes to the output folder. The live window writes
+// none of it, so they are refused there rather than ignored.
+constexpr const char* BatchOptions[] = {"--out", "--every", "--sheet", "--columns", "--animation"};
+
+// What is wrong with the words that no option took, with the options that need --live or
+// do not go with it, and with the scenario; empty if nothing. Checked here rather than
+// declared, so that the help lists these options as it lists the others.
+std::string ArgumentsError(const CLI::App& app, const Options& options) {
+    const std::vector<std::string> left = app.remaining();
     for (const std::string& word : left)
         if (word.size() > 1 && word[0] == '-')
             return "unknown option " + word;
+    if (options.live)
+        for (const char* name : BatchOptions)
+            if (app.count(name) > 0)
+                return std::string(name) + " is for batch runs; --live writes no pictures";
     if (!options.live && !options.record.empty())
         return "--record requires --live";
     if (!options.live && !options.screenshot.empty())
@@ -118,7 +127,7 @@ OptionsRead ParseOptions(const std::vector<std::string>& arguments) {
         read.error = error.what();
         return read;
     }
-    read.error = ArgumentsError(app.remaining(), read.options);
+    read.error = ArgumentsError(app, read.options);
     if (!read.error.empty()) {
         read.status = ExitBadInput;
         return read;

@@ -97,6 +97,9 @@ TEST(Options, ABadCommandLineSaysWhatIsWrongWithStatusTwo) {
         {{"--record", "r.scn", "a.scn"}, "--record requires --live"},
         {{"--screenshot=s.png"}, "--screenshot requires --live"},
         {{"--live", "a.scn", "b.scn"}, "more than one scenario: a.scn, b.scn"},
+        {{"--live", "--out", "o"}, "--out is for batch runs; --live writes no pictures"},
+        {{"a.scn", "--animation=15", "--live"},
+         "--animation is for batch runs; --live writes no pictures"},
     };
     for (const Case& c : cases) {
         const OptionsRead read = Parse(c.arguments);
