@@ -18,17 +18,24 @@ class GuardedFrame {
     // A frame of width x height pixels; without pixels, its pixel pointer is null.
     GuardedFrame(std::int32_t width, std::int32_t height, bool withPixels = true);
 
+    // Makes this a new frame of that shape, as if constructed anew, keeping the memory it
+    // already has where it is large enough: a fresh allocation for every frame of a long
+    // run costs more than drawing it.
+    void Reshape(std::int32_t width, std::int32_t height, bool withPixels = true);
+
     Frame* frame() { return &frame_; }
     Pixel At(std::int32_t x, std::int32_t y) const;
     bool GuardsIntact() const;
+    // Whether every pixel holds a or b.
+    bool OnlyHolds(Pixel a, Pixel b) const;
     std::size_t PixelCount() const { return pixelCount_; }
     const Pixel* begin() const { return storage_.data() + GuardWords; }
     const Pixel* end() const { return begin() + pixelCount_; }
 
   private:
     std::vector<Pixel> storage_;
-    std::size_t pixelCount_;
-    Frame frame_;
+    std::size_t pixelCount_ = 0;
+    Frame frame_{};
 };
 
 } // namespace host

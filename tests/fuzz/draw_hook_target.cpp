@@ -15,7 +15,6 @@
 #include "host/guarded_frame.h"
 #include "host/host.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -135,14 +134,20 @@ void CheckCalls(const host::Host& host, std::size_t firstCall, const host::Frame
 void CheckPixels(const host::GuardedFrame& frame, bool withPixels, std::uint32_t colour) {
     Require(frame.GuardsIntact(), "nothing is written outside the frame's pixels");
     if (!withPixels) {
-        Require(std::all_of(frame.begin(), frame.end(),
-                            [](host::Pixel p) { return p == host::GuardedFrame::Fill; }),
+        Require(frame.OnlyHolds(host::GuardedFrame::Fill, host::GuardedFrame::Fill),
                 "nothing is written into a frame without pixels");
         return;
     }
-    Require(std::all_of(frame.begin(), frame.end(),
-                        [colour](host::Pixel p) { return p == 0 || p == colour; }),
-            "every pixel is black or in the display's colour");
+    Require(frame.OnlyHolds(0, colour), "every pixel is black or in the display's colour");
+}
+
+// One frame's memory for every draw of the run: a fresh allocation of up to 4 MB for each
+// would cost more than all the rest of an input. The fuzz build annotates vectors for the
+// address sanitizer, so a write into the memory beyond a smaller frame's guards is caught
+// as it would be past a fresh allocation.
+host::GuardedFrame& ReusedFrame() {
+    static host::GuardedFrame frame(0, 0);
+    return frame;
 }
 
 class Session {
@@ -195,7 +200,8 @@ class Session {
     }
 
     void Draw(FrameShape shape, host::WindowHandle window, std::uint32_t colour) {
-        host::GuardedFrame frame(shape.width, shape.height, shape.withPixels);
+        host::GuardedFrame& frame = ReusedFrame();
+        frame.Reshape(shape.width, shape.height, shape.withPixels);
         const std::size_t firstCall = host_.log.calls().size();
         host_.Draw(window, frame.frame());
         CheckCalls(host_, firstCall, frame.frame(), colour);
