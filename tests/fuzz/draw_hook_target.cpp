@@ -109,12 +109,11 @@ bool IsSampler(int slot) {
     }
 }
 
-void CheckCalls(const host::Host& host, std::size_t firstCall, const host::Frame* frame,
-                std::uint32_t colour) {
+void CheckCalls(const host::Host& host, const host::Frame* frame, std::uint32_t colour) {
     const auto& calls = host.log.calls();
     const auto frameWord = reinterpret_cast<std::uintptr_t>(frame);
     std::size_t presents = 0;
-    for (std::size_t i = firstCall; i < calls.size(); ++i) {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
         const host::ServiceCall& call = calls[i];
         if (call.slot == host::SlotPresentFrame) {
             ++presents;
@@ -202,9 +201,11 @@ class Session {
     void Draw(FrameShape shape, host::WindowHandle window, std::uint32_t colour) {
         host::GuardedFrame& frame = ReusedFrame();
         frame.Reshape(shape.width, shape.height, shape.withPixels);
-        const std::size_t firstCall = host_.log.calls().size();
+        // Only this frame's calls are checked; a log that keeps its memory records them
+        // without growing.
+        host_.log.Clear();
         host_.Draw(window, frame.frame());
-        CheckCalls(host_, firstCall, frame.frame(), colour);
+        CheckCalls(host_, frame.frame(), colour);
         CheckPixels(frame, shape.withPixels, colour);
     }
 
