@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+
 namespace host {
 
 namespace {
@@ -21,10 +28,15 @@ void GuardedFrame::Reshape(std::int32_t width, std::int32_t height, bool withPix
     pixelCount_ = width > 0 && height > 0
                       ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height)
                       : 0;
-    // A vector that only shrinks keeps its memory; every word is written below.
-    storage_.resize(2 * GuardWords + pixelCount_);
-    Pixel* const first = storage_.data();
-    Pixel* const last = first + storage_.size();
+    const std::size_t used = 2 * GuardWords + pixelCount_;
+    if (used > capacity_) {
+        words_.reset(new Pixel[used]);
+        capacity_ = used;
+    }
+    Pixel* const first = words_.get();
+    Pixel* const last = first + used;
+    ASAN_UNPOISON_MEMORY_REGION(first, used * sizeof(Pixel));
+    ASAN_POISON_MEMORY_REGION(last, (capacity_ - used) * sizeof(Pixel));
     FillWith(first, first + GuardWords, Guard);
     FillWith(first + GuardWords, last - GuardWords, Fill);
     FillWith(last - GuardWords, last, Guard);
@@ -38,8 +50,10 @@ Pixel GuardedFrame::At(std::int32_t x, std::int32_t y) const {
 
 bool GuardedFrame::GuardsIntact() const {
     const auto isGuard = [](Pixel word) { return word == Guard; };
-    return std::all_of(storage_.begin(), storage_.begin() + GuardWords, isGuard) &&
-           std::all_of(storage_.end() - GuardWords, storage_.end(), isGuard);
+    const Pixel* const first = words_.get();
+    const Pixel* const last = end() + GuardWords;
+    return std::all_of(first, first + GuardWords, isGuard) &&
+           std::all_of(last - GuardWords, last, isGuard);
 }
 
 bool GuardedFrame::OnlyHolds(Pixel a, Pixel b) const {

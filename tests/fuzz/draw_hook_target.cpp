@@ -141,9 +141,7 @@ void CheckPixels(const host::GuardedFrame& frame, bool withPixels, std::uint32_t
 }
 
 // One frame's memory for every draw of the run: a fresh allocation of up to 4 MB for each
-// would cost more than all the rest of an input. The fuzz build annotates vectors for the
-// address sanitizer, so a write into the memory beyond a smaller frame's guards is caught
-// as it would be past a fresh allocation.
+// would cost more than all the rest of an input.
 host::GuardedFrame& ReusedFrame() {
     static host::GuardedFrame frame(0, 0);
     return frame;
