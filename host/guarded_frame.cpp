@@ -32,11 +32,17 @@ void GuardedFrame::Reshape(std::int32_t width, std::int32_t height, bool withPix
     if (used > capacity_) {
         words_.reset(new Pixel[used]);
         capacity_ = used;
+        used_ = used;
     }
     Pixel* const first = words_.get();
     Pixel* const last = first + used;
-    ASAN_UNPOISON_MEMORY_REGION(first, used * sizeof(Pixel));
-    ASAN_POISON_MEMORY_REGION(last, (capacity_ - used) * sizeof(Pixel));
+    // Only the words between the old and the new end change state: poisoning the whole rest
+    // of a large allocation for every frame would cost as much as filling it.
+    if (used > used_)
+        ASAN_UNPOISON_MEMORY_REGION(first + used_, (used - used_) * sizeof(Pixel));
+    else
+        ASAN_POISON_MEMORY_REGION(last, (used_ - used) * sizeof(Pixel));
+    used_ = used;
     FillWith(first, first + GuardWords, Guard);
     FillWith(first + GuardWords, last - GuardWords, Fill);
     FillWith(last - GuardWords, last, Guard);
@@ -57,10 +63,11 @@ bool GuardedFrame::GuardsIntact() const {
 }
 
 bool GuardedFrame::OnlyHolds(Pixel a, Pixel b) const {
-    // Counted without an early exit, so that the compiler checks several pixels a step.
-    std::size_t others = 0;
+    // Gathered without an early exit and in words of the pixels' own width, so that the
+    // compiler checks several pixels a step.
+    Pixel others = 0;
     for (const Pixel *p = begin(), *last = end(); p != last; ++p)
-        others += static_cast<std::size_t>((*p != a) & (*p != b));
+        others |= static_cast<Pixel>((*p != a) & (*p != b));
     return others == 0;
 }
 

@@ -37,6 +37,7 @@ class GuardedFrame {
   private:
     std::unique_ptr<Pixel[]> words_; // guards, pixels, guards, then unused memory
     std::size_t capacity_ = 0;
+    std::size_t used_ = 0; // the words of the current shape; those past it are poisoned
     std::size_t pixelCount_ = 0;
     Frame frame_{};
 };

@@ -16,6 +16,7 @@
 #include "host/host.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -268,15 +269,25 @@ class Session {
     std::uint32_t colourBeforeKey_ = 0;
 };
 
+// The call log of the inputs before, whose dropped entries keep their memory: a fresh
+// log would allocate for every call of an input's first frame.
+host::CallLog& KeptLog() {
+    static host::CallLog log;
+    return log;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     orbfuzz::DiscardStdout();
     host::Host host;
+    host.log = std::move(KeptLog());
+    host.log.Clear();
     if (!orbfuzz::LoadPlugin(host))
         std::abort();
     host.Start();
     FuzzInput in(data, size);
     Session(host).Run(in);
+    KeptLog() = std::move(host.log);
     return 0;
 }
