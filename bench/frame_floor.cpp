@@ -10,10 +10,6 @@
 #include <sstream>
 #include <string>
 
-#if defined(_WIN32)
-#include <emmintrin.h>
-#endif
-
 namespace orbbench {
 
 namespace {
@@ -67,18 +63,13 @@ void WriteDiagnostic(const DiagnosticValues& values) {
 }
 
 // The fastest clear each runtime has: the C library's memset where it is fast, and on
-// Windows, whose C runtime stores four bytes a step, aligned 16-byte stores.
+// Windows, whose C runtime stores four bytes a step, a string store of the pixels, which
+// there takes about half the time of a loop of 16-byte stores.
 void Clear(std::vector<std::uint32_t>& pixels) {
 #if defined(_WIN32)
-    const __m128i black = _mm_setzero_si128();
     std::uint32_t* pixel = pixels.data();
-    std::uint32_t* const end = pixel + pixels.size();
-    while (pixel != end && reinterpret_cast<std::uintptr_t>(pixel) % sizeof black != 0)
-        *pixel++ = 0;
-    for (; end - pixel >= 4; pixel += 4)
-        _mm_store_si128(reinterpret_cast<__m128i*>(pixel), black);
-    while (pixel != end)
-        *pixel++ = 0;
+    std::size_t count = pixels.size();
+    asm volatile("rep stosl" : "+D"(pixel), "+c"(count) : "a"(0u) : "memory");
 #else
     std::fill(pixels.begin(), pixels.end(), 0u);
 #endif

@@ -64,8 +64,9 @@ int ReadRepetitions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int repetitions = ReadRepetitions(argc, argv);
-    orbbench::BenchScene scene;
+    // Learnt first: one host at a time may load the plug-in.
     const orbbench::FrameWork work = orbbench::LearnFrame();
+    orbbench::BenchScene scene;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(orbbench::BenchScene::Width) *
                                       orbbench::BenchScene::Height);
     const auto drawHook = [&scene] { scene.Draw(); };

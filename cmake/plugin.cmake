@@ -23,15 +23,6 @@ set(ORB_PLUGIN_SOURCES
     instruments/scales.cpp)
 
 add_library(orb_plugin_objects OBJECT ${ORB_PLUGIN_SOURCES})
-# The frame's clear keeps its own stores: both compilers would otherwise turn its loops into
-# calls of the C runtime's memset, which is slow on some Windows runtimes.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set_source_files_properties(raster/clear_frame.cpp PROPERTIES COMPILE_OPTIONS
-                                -fno-tree-loop-distribute-patterns)
-else()
-    set_source_files_properties(raster/clear_frame.cpp PROPERTIES COMPILE_OPTIONS
-                                -fno-builtin-memset)
-endif()
 target_include_directories(orb_plugin_objects PUBLIC ${PROJECT_SOURCE_DIR})
 orb_strict_warnings(orb_plugin_objects)
 set_target_properties(orb_plugin_objects PROPERTIES CXX_VISIBILITY_PRESET hidden
