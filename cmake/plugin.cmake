@@ -45,12 +45,13 @@ if(WIN32)
     target_compile_options(orb_plugin_objects PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
                                                       -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
     # The DLL a user copies carries no debug sections or symbols; they go to a file beside
-    # it, which the DLL names so that a debugger finds them. Rewriting a PE file, objcopy
-    # puts the time of its run into the headers unless it is given a date.
+    # it, which the DLL names, with its checksum, so that a debugger finds them. Writing a PE
+    # file, objcopy puts the time of its run into the headers unless it is given a date: in
+    # the debug file that would change the checksum the DLL carries.
     add_custom_command(
         TARGET orb_plugin POST_BUILD
-        COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:orb_plugin>
-                $<TARGET_FILE:orb_plugin>.debug
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY} --only-keep-debug
+                $<TARGET_FILE:orb_plugin> $<TARGET_FILE:orb_plugin>.debug
         COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY} --strip-all
                 --add-gnu-debuglink=$<TARGET_FILE_NAME:orb_plugin>.debug $<TARGET_FILE:orb_plugin>
         WORKING_DIRECTORY $<TARGET_FILE_DIR:orb_plugin>
