@@ -32,8 +32,8 @@ TEST(ClearFrame, WritesNothingForEmptyOrNegativeSizes) {
     }
 }
 
-// The clear stores whole 16-byte vectors between a head and a tail of single pixels: every
-// start alignment and every length up to several vectors, in one row and in several.
+// The clear is one string store whose width and alignment the processor chooses: every
+// start within 16 bytes and every length up to 64 pixels, in one row and in several.
 TEST(ClearFrame, ClearsExactlyTheFrameAtEveryAlignment) {
     constexpr int Before = 8;
     alignas(16) Colour storage[Before + 4 + 64 + 8];
