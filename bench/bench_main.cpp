@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     const double frame = reporter.TimeOf("DrawHook");
     const double floor = reporter.TimeOf("FrameFloor");
     if (frame > 0.0 && floor > 0.0)
-        std::printf("frame %.0f ns, floor %.0f ns, frame / floor = %.2f (goal: at most 1.20)\n",
+        std::printf("frame %.0f ns, floor %.0f ns, frame / floor = %.2f (goal: at most 1.10)\n",
                     frame, floor, frame / floor);
     return 0;
 }

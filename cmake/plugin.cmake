@@ -39,6 +39,23 @@ if(WIN32)
     set_target_properties(orb_plugin PROPERTIES SUFFIX ".dll")
     # Nothing of the compiler's run-time is left for Windows to find.
     target_link_options(orb_plugin PRIVATE -static-libgcc -static-libstdc++)
+    # The same source gives the same DLL, byte for byte, wherever it is built: no link time
+    # in its headers and no folder of the build machine in what the compiler writes.
+    target_link_options(orb_plugin PRIVATE -Wl,--no-insert-timestamp)
+    target_compile_options(orb_plugin_objects PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                                                      -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+    # The DLL a user copies carries no debug sections or symbols; they go to a file beside
+    # it, which the DLL names, with its checksum, so that a debugger finds them. Writing a PE
+    # file, objcopy puts the time of its run into the headers unless it is given a date: in
+    # the debug file that would change the checksum the DLL carries.
+    add_custom_command(
+        TARGET orb_plugin POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY} --only-keep-debug
+                $<TARGET_FILE:orb_plugin> $<TARGET_FILE:orb_plugin>.debug
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY} --strip-all
+                --add-gnu-debuglink=$<TARGET_FILE_NAME:orb_plugin>.debug $<TARGET_FILE:orb_plugin>
+        WORKING_DIRECTORY $<TARGET_FILE_DIR:orb_plugin>
+        VERBATIM)
 else()
     target_link_options(orb_plugin PRIVATE -Wl,--no-undefined)
 endif()

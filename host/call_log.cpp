@@ -1,12 +1,28 @@
 #include "host/call_log.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace host {
 
-void CallLog::Record(ServiceCall call) {
-    if (recording_)
-        calls_.push_back(std::move(call));
+ServiceCall& CallLog::Add(int slot) {
+    if (spare_.empty()) {
+        calls_.push_back(ServiceCall{slot, {}, {}, {}});
+        return calls_.back();
+    }
+    calls_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+    ServiceCall& call = calls_.back();
+    call.slot = slot;
+    call.args.clear();
+    call.text.clear();
+    call.bytes.clear();
+    return call;
+}
+
+void CallLog::Clear() {
+    std::move(calls_.begin(), calls_.end(), std::back_inserter(spare_));
+    calls_.clear();
 }
 
 std::vector<ServiceCall> CallLog::OfSlot(int slot) const {

@@ -16,8 +16,11 @@ struct ServiceCall {
 
 class CallLog {
   public:
-    void Record(ServiceCall call);
-    void Clear() { calls_.clear(); }
+    // A new last entry for a call of that slot, with no arguments, text or bytes yet. It
+    // takes the memory of an entry that Clear dropped, so that a log cleared between frames
+    // records each frame without allocating.
+    ServiceCall& Add(int slot);
+    void Clear();
 
     // Off, nothing is recorded and nothing allocated: for measuring frames.
     void SetRecording(bool on) { recording_ = on; }
@@ -29,6 +32,7 @@ class CallLog {
 
   private:
     std::vector<ServiceCall> calls_;
+    std::vector<ServiceCall> spare_; // dropped entries, whose memory Add reuses
     bool recording_ = true;
 };
 

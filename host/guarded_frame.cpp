@@ -2,15 +2,51 @@
 
 #include <algorithm>
 
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+
 namespace host {
 
-GuardedFrame::GuardedFrame(std::int32_t width, std::int32_t height, bool withPixels)
-    : pixelCount_(width > 0 && height > 0
+namespace {
+
+void FillWith(Pixel* first, Pixel* last, Pixel value) {
+    for (Pixel* p = first; p != last; ++p)
+        *p = value;
+}
+
+} // namespace
+
+GuardedFrame::GuardedFrame(std::int32_t width, std::int32_t height, bool withPixels) {
+    Reshape(width, height, withPixels);
+}
+
+void GuardedFrame::Reshape(std::int32_t width, std::int32_t height, bool withPixels) {
+    pixelCount_ = width > 0 && height > 0
                       ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height)
-                      : 0) {
-    storage_.assign(2 * GuardWords + pixelCount_, Guard);
-    std::fill(storage_.begin() + GuardWords, storage_.begin() + GuardWords + pixelCount_, Fill);
-    frame_ = Frame{withPixels ? storage_.data() + GuardWords : nullptr, 0x484F5354, height, width};
+                      : 0;
+    const std::size_t used = 2 * GuardWords + pixelCount_;
+    if (used > capacity_) {
+        words_.reset(new Pixel[used]);
+        capacity_ = used;
+        used_ = used;
+    }
+    Pixel* const first = words_.get();
+    Pixel* const last = first + used;
+    // Only the words between the old and the new end change state: poisoning the whole rest
+    // of a large allocation for every frame would cost as much as filling it.
+    if (used > used_)
+        ASAN_UNPOISON_MEMORY_REGION(first + used_, (used - used_) * sizeof(Pixel));
+    else
+        ASAN_POISON_MEMORY_REGION(last, (used_ - used) * sizeof(Pixel));
+    used_ = used;
+    FillWith(first, first + GuardWords, Guard);
+    FillWith(first + GuardWords, last - GuardWords, Fill);
+    FillWith(last - GuardWords, last, Guard);
+    frame_ = Frame{withPixels ? first + GuardWords : nullptr, 0x484F5354, height, width};
 }
 
 Pixel GuardedFrame::At(std::int32_t x, std::int32_t y) const {
@@ -20,8 +56,19 @@ Pixel GuardedFrame::At(std::int32_t x, std::int32_t y) const {
 
 bool GuardedFrame::GuardsIntact() const {
     const auto isGuard = [](Pixel word) { return word == Guard; };
-    return std::all_of(storage_.begin(), storage_.begin() + GuardWords, isGuard) &&
-           std::all_of(storage_.end() - GuardWords, storage_.end(), isGuard);
+    const Pixel* const first = words_.get();
+    const Pixel* const last = end() + GuardWords;
+    return std::all_of(first, first + GuardWords, isGuard) &&
+           std::all_of(last - GuardWords, last, isGuard);
+}
+
+bool GuardedFrame::OnlyHolds(Pixel a, Pixel b) const {
+    // Gathered without an early exit and in words of the pixels' own width, so that the
+    // compiler checks several pixels a step.
+    Pixel others = 0;
+    for (const Pixel *p = begin(), *last = end(); p != last; ++p)
+        others |= static_cast<Pixel>((*p != a) & (*p != b));
+    return others == 0;
 }
 
 } // namespace host

@@ -4,8 +4,9 @@
 
 #include "host/plugin_abi.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace host {
 
@@ -18,17 +19,27 @@ class GuardedFrame {
     // A frame of width x height pixels; without pixels, its pixel pointer is null.
     GuardedFrame(std::int32_t width, std::int32_t height, bool withPixels = true);
 
+    // Makes this a new frame of that shape, as if constructed anew, in the memory it already
+    // has where that is large enough: a fresh allocation for every frame of a long run costs
+    // more than drawing it. Under the address sanitizer the memory beyond the new frame's
+    // guards is poisoned, as it would be past a fresh allocation.
+    void Reshape(std::int32_t width, std::int32_t height, bool withPixels = true);
+
     Frame* frame() { return &frame_; }
     Pixel At(std::int32_t x, std::int32_t y) const;
     bool GuardsIntact() const;
+    // Whether every pixel holds a or b.
+    bool OnlyHolds(Pixel a, Pixel b) const;
     std::size_t PixelCount() const { return pixelCount_; }
-    const Pixel* begin() const { return storage_.data() + GuardWords; }
+    const Pixel* begin() const { return words_.get() + GuardWords; }
     const Pixel* end() const { return begin() + pixelCount_; }
 
   private:
-    std::vector<Pixel> storage_;
-    std::size_t pixelCount_;
-    Frame frame_;
+    std::unique_ptr<Pixel[]> words_; // guards, pixels, guards, then unused memory
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0; // the words of the current shape; those past it are poisoned
+    std::size_t pixelCount_ = 0;
+    Frame frame_{};
 };
 
 } // namespace host

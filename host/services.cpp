@@ -3,6 +3,7 @@
 #include "host/host.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 namespace host {
@@ -26,9 +27,9 @@ void RecordWith(Details details, int slot, Args... args) {
     CallLog& log = Host::Active().log;
     if (!log.recording())
         return;
-    ServiceCall call{slot, {Word(args)...}, {}, {}};
+    ServiceCall& call = log.Add(slot);
+    call.args.assign(std::initializer_list<std::uint64_t>{Word(args)...});
     details(call);
-    log.Record(std::move(call));
 }
 
 template <typename... Args> void Record(int slot, Args... args) {

@@ -15,8 +15,8 @@
 #include "host/guarded_frame.h"
 #include "host/host.h"
 
-#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -110,12 +110,11 @@ bool IsSampler(int slot) {
     }
 }
 
-void CheckCalls(const host::Host& host, std::size_t firstCall, const host::Frame* frame,
-                std::uint32_t colour) {
+void CheckCalls(const host::Host& host, const host::Frame* frame, std::uint32_t colour) {
     const auto& calls = host.log.calls();
     const auto frameWord = reinterpret_cast<std::uintptr_t>(frame);
     std::size_t presents = 0;
-    for (std::size_t i = firstCall; i < calls.size(); ++i) {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
         const host::ServiceCall& call = calls[i];
         if (call.slot == host::SlotPresentFrame) {
             ++presents;
@@ -135,14 +134,18 @@ void CheckCalls(const host::Host& host, std::size_t firstCall, const host::Frame
 void CheckPixels(const host::GuardedFrame& frame, bool withPixels, std::uint32_t colour) {
     Require(frame.GuardsIntact(), "nothing is written outside the frame's pixels");
     if (!withPixels) {
-        Require(std::all_of(frame.begin(), frame.end(),
-                            [](host::Pixel p) { return p == host::GuardedFrame::Fill; }),
+        Require(frame.OnlyHolds(host::GuardedFrame::Fill, host::GuardedFrame::Fill),
                 "nothing is written into a frame without pixels");
         return;
     }
-    Require(std::all_of(frame.begin(), frame.end(),
-                        [colour](host::Pixel p) { return p == 0 || p == colour; }),
-            "every pixel is black or in the display's colour");
+    Require(frame.OnlyHolds(0, colour), "every pixel is black or in the display's colour");
+}
+
+// One frame's memory for every draw of the run: a fresh allocation of up to 4 MB for each
+// would cost more than all the rest of an input.
+host::GuardedFrame& ReusedFrame() {
+    static host::GuardedFrame frame(0, 0);
+    return frame;
 }
 
 class Session {
@@ -195,10 +198,13 @@ class Session {
     }
 
     void Draw(FrameShape shape, host::WindowHandle window, std::uint32_t colour) {
-        host::GuardedFrame frame(shape.width, shape.height, shape.withPixels);
-        const std::size_t firstCall = host_.log.calls().size();
+        host::GuardedFrame& frame = ReusedFrame();
+        frame.Reshape(shape.width, shape.height, shape.withPixels);
+        // Only this frame's calls are checked; a log that keeps its memory records them
+        // without growing.
+        host_.log.Clear();
         host_.Draw(window, frame.frame());
-        CheckCalls(host_, firstCall, frame.frame(), colour);
+        CheckCalls(host_, frame.frame(), colour);
         CheckPixels(frame, shape.withPixels, colour);
     }
 
@@ -263,15 +269,25 @@ class Session {
     std::uint32_t colourBeforeKey_ = 0;
 };
 
+// The call log of the inputs before, whose dropped entries keep their memory: a fresh
+// log would allocate for every call of an input's first frame.
+host::CallLog& KeptLog() {
+    static host::CallLog log;
+    return log;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     orbfuzz::DiscardStdout();
     host::Host host;
+    host.log = std::move(KeptLog());
+    host.log.Clear();
     if (!orbfuzz::LoadPlugin(host))
         std::abort();
     host.Start();
     FuzzInput in(data, size);
     Session(host).Run(in);
+    KeptLog() = std::move(host.log);
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using orbtest::TinyFrame;
 
 TEST(ClearFrame, ZeroesExactlyWidthTimesHeightPixels) {
@@ -26,5 +29,27 @@ TEST(ClearFrame, WritesNothingForEmptyOrNegativeSizes) {
         ClearFrame(&frame);
         EXPECT_EQ(tiny.At(0, 0), TinyFrame::Background) << width << " x " << height;
         EXPECT_TRUE(tiny.SentinelsIntact());
+    }
+}
+
+// The clear is one string store whose width and alignment the processor chooses: every
+// start within 16 bytes and every length up to 64 pixels, in one row and in several.
+TEST(ClearFrame, ClearsExactlyTheFrameAtEveryAlignment) {
+    constexpr int Before = 8;
+    alignas(16) Colour storage[Before + 4 + 64 + 8];
+    for (int start = Before; start < Before + 4; ++start) {
+        for (int count = 1; count <= 64; ++count) {
+            for (const auto& [width, height] : {std::pair{count, 1}, {1, count}}) {
+                std::fill(std::begin(storage), std::end(storage), TinyFrame::Background);
+                FrameBuffer frame{storage + start, 0, height, width};
+                ClearFrame(&frame);
+                for (int i = 0; i < static_cast<int>(std::size(storage)); ++i) {
+                    const bool inFrame = i >= start && i < start + count;
+                    ASSERT_EQ(storage[i], inFrame ? 0u : TinyFrame::Background)
+                        << "pixel " << i - start << " of a " << width << " x " << height
+                        << " frame starting " << (start - Before) * 4 << " bytes past a vector";
+                }
+            }
+        }
     }
 }
