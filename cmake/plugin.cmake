@@ -9,7 +9,6 @@ set(ORB_PLUGIN_SOURCES
     raster/clear_frame.cpp
     raster/draw_line.cpp
     raster/fonts.cpp
-    raster/text.cpp
     window/window_control.cpp
     display/draw_hook.cpp
     display/reticle.cpp

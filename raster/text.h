@@ -1,21 +1,34 @@
-// Labels and captions, drawn by the host in the pen's colour.
+// Labels and captions, drawn by the host in the pen's colour. Inline: each runs for every label
+// of a frame.
 #pragma once
 
 #include "raster/fonts.h"
+#include "raster/host_drawing.h"
 #include "raster/pen.h"
 
+#include <charconv>
 #include <cstdint>
 
 // The one buffer that every numeric label is formatted into just before it is drawn.
 extern char textBuffer[256];
 
 // Formats value into textBuffer as "%d" does and returns textBuffer.
-const char* FormatLabel(std::int32_t value);
+inline const char* FormatLabel(std::int32_t value) {
+    // to_chars writes the same digits as "%d" and needs no locale; 11 characters at most.
+    const auto result = std::to_chars(textBuffer, textBuffer + sizeof textBuffer - 1, value);
+    *result.ptr = '\0';
+    return textBuffer;
+}
 
 // Has the host draw text with its top-left corner at (x, y), wherever that lies: a
 // formatted label or a constant caption.
-void DrawLabel(const Pen& pen, FontRecord* font, std::int32_t x, std::int32_t y, const char* text);
+inline void DrawLabel(const Pen& pen, FontRecord* font, std::int32_t x, std::int32_t y,
+                      const char* text) {
+    DrawText(pen.frame, font, x, y, pen.colour, text);
+}
 
 // Formats value and draws it.
-void DrawNumber(const Pen& pen, FontRecord* font, std::int32_t x, std::int32_t y,
-                std::int32_t value);
+inline void DrawNumber(const Pen& pen, FontRecord* font, std::int32_t x, std::int32_t y,
+                       std::int32_t value) {
+    DrawLabel(pen, font, x, y, FormatLabel(value));
+}
