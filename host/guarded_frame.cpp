@@ -29,14 +29,13 @@ void FillPixels(Pixel* first, Pixel* last, Pixel value) {
 #endif
 }
 
-// Whether every word holds a or b. Gathered without an early exit and in masks of the words'
-// own width, so that the compiler checks several words a step with a compare each.
+// Whether every word holds a or b. Gathered without an early exit and in words of the
+// pixels' own width, so that the compiler checks several words a step.
 bool AllHoldEither(const Pixel* first, const Pixel* last, Pixel a, Pixel b) {
-    constexpr Pixel Held = ~Pixel{0};
-    Pixel all = Held;
+    Pixel others = 0;
     for (const Pixel* p = first; p != last; ++p)
-        all &= (*p == a ? Held : 0) | (*p == b ? Held : 0);
-    return all == Held;
+        others |= static_cast<Pixel>((*p != a) & (*p != b));
+    return others == 0;
 }
 
 } // namespace
