@@ -1,5 +1,6 @@
 #include "host/guarded_frame.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #if __has_include(<sanitizer/asan_interface.h>)
@@ -53,6 +54,7 @@ void GuardedFrame::Reshape(std::int32_t width, std::int32_t height, bool withPix
         words_.reset(new Pixel[used]);
         capacity_ = used;
         used_ = used;
+        refilled_ = 0;
     }
     Pixel* const first = words_.get();
     Pixel* const last = first + used;
@@ -64,7 +66,9 @@ void GuardedFrame::Reshape(std::int32_t width, std::int32_t height, bool withPix
         ASAN_POISON_MEMORY_REGION(last, (used_ - used) * sizeof(Pixel));
     used_ = used;
     FillWith(first, first + GuardWords, Guard);
-    FillPixels(first + GuardWords, last - GuardWords, Fill);
+    const std::size_t refilled = std::min(refilled_, pixelCount_);
+    refilled_ = 0;
+    FillPixels(first + GuardWords + refilled, last - GuardWords, Fill);
     FillWith(last - GuardWords, last, Guard);
     frame_ = Frame{withPixels ? first + GuardWords : nullptr, 0x484F5354, height, width};
 }
@@ -83,6 +87,22 @@ bool GuardedFrame::GuardsIntact() const {
 
 bool GuardedFrame::OnlyHolds(Pixel a, Pixel b) const {
     return AllHoldEither(begin(), end(), a, b);
+}
+
+Frame* GuardedFrame::frame() {
+    refilled_ = 0;
+    return &frame_;
+}
+
+bool GuardedFrame::OnlyHoldsThenRefill(Pixel a, Pixel b) {
+    Pixel others = 0;
+    Pixel* const first = words_.get() + GuardWords;
+    for (Pixel *p = first, *last = first + pixelCount_; p != last; ++p) {
+        others |= static_cast<Pixel>((*p != a) & (*p != b));
+        *p = Fill;
+    }
+    refilled_ = pixelCount_;
+    return others == 0;
 }
 
 } // namespace host

@@ -46,14 +46,14 @@ void CheckCalls(const host::Host& host, const host::Frame* frame, std::uint32_t 
     Require(presents == 1, "every frame is handed back exactly once");
 }
 
-void CheckPixels(const host::GuardedFrame& frame, bool withPixels, std::uint32_t colour) {
+void CheckPixels(host::GuardedFrame& frame, bool withPixels, std::uint32_t colour) {
     Require(frame.GuardsIntact(), "nothing is written outside the frame's pixels");
     if (!withPixels) {
-        Require(frame.OnlyHolds(host::GuardedFrame::Fill, host::GuardedFrame::Fill),
+        Require(frame.OnlyHoldsThenRefill(host::GuardedFrame::Fill, host::GuardedFrame::Fill),
                 "nothing is written into a frame without pixels");
         return;
     }
-    Require(frame.OnlyHolds(0, colour), "every pixel is black or in the display's colour");
+    Require(frame.OnlyHoldsThenRefill(0, colour), "every pixel is black or in the display's colour");
 }
 
 } // namespace orbfuzz

@@ -16,7 +16,8 @@ namespace orbfuzz {
 void CheckCalls(const host::Host& host, const host::Frame* frame, std::uint32_t colour);
 
 // Nothing written outside the frame's pixels; every pixel black or in the display's colour,
-// or, in a frame without pixels, nothing written at all.
-void CheckPixels(const host::GuardedFrame& frame, bool withPixels, std::uint32_t colour);
+// or, in a frame without pixels, nothing written at all. The pixels are left filled for the
+// next frame in the same memory.
+void CheckPixels(host::GuardedFrame& frame, bool withPixels, std::uint32_t colour);
 
 } // namespace orbfuzz
