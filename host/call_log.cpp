@@ -41,9 +41,8 @@ std::vector<ServiceCall> CallLog::OfSlot(int slot) const {
 
 std::size_t CallLog::CountOf(int slot) const {
     const std::span<const ServiceCall> all = calls();
-    return static_cast<std::size_t>(
-        std::count_if(all.begin(), all.end(),
-                      [slot](const ServiceCall& call) { return call.slot == slot; }));
+    return static_cast<std::size_t>(std::count_if(
+        all.begin(), all.end(), [slot](const ServiceCall& call) { return call.slot == slot; }));
 }
 
 } // namespace host

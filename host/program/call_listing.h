@@ -4,8 +4,8 @@
 
 #include "host/call_log.h"
 
-#include <string>
 #include <span>
+#include <string>
 
 namespace orbhost {
 

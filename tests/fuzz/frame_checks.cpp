@@ -53,7 +53,8 @@ void CheckPixels(host::GuardedFrame& frame, bool withPixels, std::uint32_t colou
                 "nothing is written into a frame without pixels");
         return;
     }
-    Require(frame.OnlyHoldsThenRefill(0, colour), "every pixel is black or in the display's colour");
+    Require(frame.OnlyHoldsThenRefill(0, colour),
+            "every pixel is black or in the display's colour");
 }
 
 } // namespace orbfuzz
