@@ -32,6 +32,14 @@ if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(orb_plugin_objects PRIVATE -fno-gnu-unique)
 endif()
 
+if(ORB_FUZZ)
+    # The line walk compares its position with the frame's edges at every pixel: traced,
+    # those comparisons cost a callback a pixel and give the fuzzer nothing to solve, while
+    # the walk's edges are still counted as coverage.
+    set_source_files_properties(raster/draw_line.cpp TARGET_DIRECTORY orb_plugin_objects
+                                PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+endif()
+
 add_library(orb_plugin MODULE $<TARGET_OBJECTS:orb_plugin_objects>)
 set_target_properties(orb_plugin PROPERTIES OUTPUT_NAME "ORB-1.0" PREFIX "")
 if(WIN32)

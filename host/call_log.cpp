@@ -2,17 +2,28 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace host {
 
+CallLog::CallLog(CallLog&& other) noexcept
+    : entries_(std::move(other.entries_)), count_(std::exchange(other.count_, 0)),
+      recording_(other.recording_) {}
+
+CallLog& CallLog::operator=(CallLog&& other) noexcept {
+    entries_ = std::move(other.entries_);
+    count_ = std::exchange(other.count_, 0);
+    recording_ = other.recording_;
+    return *this;
+}
+
 ServiceCall& CallLog::Add(int slot) {
-    if (spare_.empty()) {
-        calls_.push_back(ServiceCall{slot, {}, {}, {}});
-        return calls_.back();
+    if (count_ == entries_.size()) {
+        entries_.push_back(ServiceCall{slot, {}, {}, {}});
+        ++count_;
+        return entries_.back();
     }
-    calls_.push_back(std::move(spare_.back()));
-    spare_.pop_back();
-    ServiceCall& call = calls_.back();
+    ServiceCall& call = entries_[count_++];
     call.slot = slot;
     call.args.clear();
     call.text.clear();
@@ -20,22 +31,18 @@ ServiceCall& CallLog::Add(int slot) {
     return call;
 }
 
-void CallLog::Clear() {
-    std::move(calls_.begin(), calls_.end(), std::back_inserter(spare_));
-    calls_.clear();
-}
-
 std::vector<ServiceCall> CallLog::OfSlot(int slot) const {
+    const std::span<const ServiceCall> all = calls();
     std::vector<ServiceCall> found;
-    std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(found),
+    std::copy_if(all.begin(), all.end(), std::back_inserter(found),
                  [slot](const ServiceCall& call) { return call.slot == slot; });
     return found;
 }
 
 std::size_t CallLog::CountOf(int slot) const {
-    return static_cast<std::size_t>(
-        std::count_if(calls_.begin(), calls_.end(),
-                      [slot](const ServiceCall& call) { return call.slot == slot; }));
+    const std::span<const ServiceCall> all = calls();
+    return static_cast<std::size_t>(std::count_if(
+        all.begin(), all.end(), [slot](const ServiceCall& call) { return call.slot == slot; }));
 }
 
 } // namespace host

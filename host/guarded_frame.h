@@ -25,11 +25,17 @@ class GuardedFrame {
     // guards is poisoned, as it would be past a fresh allocation.
     void Reshape(std::int32_t width, std::int32_t height, bool withPixels = true);
 
-    Frame* frame() { return &frame_; }
+    // The frame to draw into; once handed out, its pixels count as drawn.
+    Frame* frame();
     Pixel At(std::int32_t x, std::int32_t y) const;
     bool GuardsIntact() const;
     // Whether every pixel holds a or b.
     bool OnlyHolds(Pixel a, Pixel b) const;
+    // OnlyHolds, filling the pixels on the way as a new frame has them, so that the next
+    // Reshape need not fill what this frame covered: a frame of a million pixels is then
+    // read once a draw instead of read and filled in two passes. Until that Reshape the
+    // pixels hold the fill rather than what was drawn.
+    bool OnlyHoldsThenRefill(Pixel a, Pixel b);
     std::size_t PixelCount() const { return pixelCount_; }
     const Pixel* begin() const { return words_.get() + GuardWords; }
     const Pixel* end() const { return begin() + pixelCount_; }
@@ -39,6 +45,7 @@ class GuardedFrame {
     std::size_t capacity_ = 0;
     std::size_t used_ = 0; // the words of the current shape; those past it are poisoned
     std::size_t pixelCount_ = 0;
+    std::size_t refilled_ = 0; // the pixels from the first that OnlyHoldsThenRefill filled
     Frame frame_{};
 };
 

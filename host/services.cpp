@@ -3,7 +3,6 @@
 #include "host/host.h"
 
 #include <cstring>
-#include <initializer_list>
 #include <utility>
 
 namespace host {
@@ -28,7 +27,9 @@ void RecordWith(Details details, int slot, Args... args) {
     if (!log.recording())
         return;
     ServiceCall& call = log.Add(slot);
-    call.args.assign(std::initializer_list<std::uint64_t>{Word(args)...});
+    // One word at a time into the memory the entry kept: an assignment of the list would be
+    // a copy through the address sanitizer's checked memmove, for five words.
+    (call.args.push_back(Word(args)), ...);
     details(call);
 }
 

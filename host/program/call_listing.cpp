@@ -34,7 +34,7 @@ std::string OtherLine(const host::ServiceCall& call) {
 
 } // namespace
 
-std::string ListCalls(const std::vector<host::ServiceCall>& calls) {
+std::string ListCalls(std::span<const host::ServiceCall> calls) {
     std::string listing;
     for (const host::ServiceCall& call : calls)
         listing += call.slot == host::SlotDrawText ? DrawTextLine(call) : OtherLine(call);

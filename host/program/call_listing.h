@@ -4,13 +4,13 @@
 
 #include "host/call_log.h"
 
+#include <span>
 #include <string>
-#include <vector>
 
 namespace orbhost {
 
 // One line per call, each ending in a newline. A text's font is named by the file name at
 // the start of its record, so the plug-in must still be loaded.
-std::string ListCalls(const std::vector<host::ServiceCall>& calls);
+std::string ListCalls(std::span<const host::ServiceCall> calls);
 
 } // namespace orbhost

@@ -6,11 +6,11 @@
 // display's colour, that every text is in that colour, that the frame uses no service
 // beyond sampling, text and the hand-back, and that the frame is handed back exactly once,
 // last.
+#include "frame_checks.h"
 #include "fuzz_input.h"
 #include "fuzz_target.h"
 #include "loaded_plugin.h"
 #include "quiet_stdout.h"
-#include "require.h"
 
 #include "host/guarded_frame.h"
 #include "host/host.h"
@@ -20,8 +20,9 @@
 
 namespace {
 
+using orbfuzz::CheckCalls;
+using orbfuzz::CheckPixels;
 using orbfuzz::FuzzInput;
-using orbfuzz::Require;
 
 constexpr std::int32_t KeyW = 87;
 constexpr std::uint32_t GreenColour = 0x00FF00;
@@ -93,52 +94,6 @@ FrameShape ReadFrameShape(FuzzInput& in) {
     if (width > 0 && height > MaxPixels / width)
         height = MaxPixels / width;
     return {width, height, withPixels};
-}
-
-bool IsSampler(int slot) {
-    switch (slot) {
-    case host::SlotGetUserAircraft:
-    case host::SlotGetAttitude:
-    case host::SlotGetOrientation:
-    case host::SlotGetAirspeed:
-    case host::SlotGetHeightAboveGround:
-    case host::SlotGetHeading:
-    case host::SlotGetVerticalSpeed:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CheckCalls(const host::Host& host, const host::Frame* frame, std::uint32_t colour) {
-    const auto& calls = host.log.calls();
-    const auto frameWord = reinterpret_cast<std::uintptr_t>(frame);
-    std::size_t presents = 0;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        const host::ServiceCall& call = calls[i];
-        if (call.slot == host::SlotPresentFrame) {
-            ++presents;
-            Require(call.args[0] == frameWord && call.args[1] == 0,
-                    "the frame is handed back with black as key colour");
-            Require(i + 1 == calls.size(), "the hand-back is the frame's last call");
-        } else if (call.slot == host::SlotDrawText) {
-            Require(call.args[0] == frameWord, "every text is drawn into the frame");
-            Require(call.args[4] == colour, "every text is in the display's colour");
-        } else {
-            Require(IsSampler(call.slot), "a frame calls only the samplers, text and hand-back");
-        }
-    }
-    Require(presents == 1, "every frame is handed back exactly once");
-}
-
-void CheckPixels(const host::GuardedFrame& frame, bool withPixels, std::uint32_t colour) {
-    Require(frame.GuardsIntact(), "nothing is written outside the frame's pixels");
-    if (!withPixels) {
-        Require(frame.OnlyHolds(host::GuardedFrame::Fill, host::GuardedFrame::Fill),
-                "nothing is written into a frame without pixels");
-        return;
-    }
-    Require(frame.OnlyHolds(0, colour), "every pixel is black or in the display's colour");
 }
 
 // One frame's memory for every draw of the run: a fresh allocation of up to 4 MB for each

@@ -54,7 +54,8 @@ struct InstrumentDisplay {
         host.log.Clear();
         DrawnFrame drawn;
         drawn.clipperLines = StdoutLines([&] { host.Draw(handle, frame.frame()); });
-        drawn.calls = host.log.calls();
+        const auto calls = host.log.calls();
+        drawn.calls.assign(calls.begin(), calls.end());
         return drawn;
     }
 
