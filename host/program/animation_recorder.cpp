@@ -16,13 +16,7 @@ namespace {
 // The picture's pixels as RGB bytes, row after row, compressed with zlib's fastest level:
 // the frame file is passed on at once, and the GIF maker's work is what shrinks it.
 std::vector<unsigned char> Compress(const Image& image) {
-    std::vector<unsigned char> rgb;
-    rgb.reserve(image.pixels.size() * 3);
-    for (const host::Pixel pixel : image.pixels) {
-        rgb.push_back(static_cast<unsigned char>(pixel >> 16));
-        rgb.push_back(static_cast<unsigned char>(pixel >> 8));
-        rgb.push_back(static_cast<unsigned char>(pixel));
-    }
+    const std::vector<unsigned char> rgb = RgbBytesOf(image);
     uLongf size = compressBound(static_cast<uLong>(rgb.size()));
     std::vector<unsigned char> packed(size);
     if (compress2(packed.data(), &size, rgb.data(), static_cast<uLong>(rgb.size()), 1) != Z_OK)

@@ -60,4 +60,17 @@ struct Image {
     }
 };
 
+// The picture's pixels as red, green and blue bytes, row after row: what the PNG and the
+// animation's frames store.
+inline std::vector<unsigned char> RgbBytesOf(const Image& image) {
+    std::vector<unsigned char> rgb;
+    rgb.reserve(image.pixels.size() * 3);
+    for (const host::Pixel pixel : image.pixels) {
+        rgb.push_back(static_cast<unsigned char>(pixel >> 16));
+        rgb.push_back(static_cast<unsigned char>(pixel >> 8));
+        rgb.push_back(static_cast<unsigned char>(pixel));
+    }
+    return rgb;
+}
+
 } // namespace orbhost

@@ -27,13 +27,7 @@ std::string WritePng(const std::filesystem::path& path, const Image& image) {
         image.pixels.size() != static_cast<std::size_t>(size.width * size.height))
         return "cannot write " + PathText(path) + ": a picture of " + SizeText(size) +
                " pixels is larger than the host writes";
-    std::vector<unsigned char> rgb;
-    rgb.reserve(image.pixels.size() * 3);
-    for (const host::Pixel pixel : image.pixels) {
-        rgb.push_back(static_cast<unsigned char>(pixel >> 16));
-        rgb.push_back(static_cast<unsigned char>(pixel >> 8));
-        rgb.push_back(static_cast<unsigned char>(pixel));
-    }
+    const std::vector<unsigned char> rgb = RgbBytesOf(image);
     std::vector<unsigned char> png;
     if (stbi_write_png_to_func(AppendToBytes, &png, image.width, image.height, 3, rgb.data(),
                                image.width * 3) == 0)

@@ -2,7 +2,8 @@
 // real plug-in: the region around the display at full size, looping, the run's timing,
 // the display absent before W and drawn in green after it. The GIF's path comes in
 // ORB_ANIMATION_GIF.
-#include <gif_lib.h>
+#include "frame_file_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,79 +11,40 @@
 #include <string>
 #include <vector>
 
+using gifmaker::testing::GifRead;
+using gifmaker::testing::ReadGif;
+
 namespace {
 
-constexpr int Width = 576, Height = 324;
+constexpr std::uint32_t Width = 576, Height = 324;
 // The scenario runs 2 s, taken at 15 frames a second: 31 frames, the last shown for a
 // fifteenth too. The display opens at 0.1 s.
 constexpr int RunHundredths = 207;
 constexpr std::uint32_t Green = 0x00FF00;
-
-struct Slurped {
-    GifFileType* gif = nullptr;
-    explicit Slurped(const char* path) {
-        int code = 0;
-        gif = DGifOpenFileName(path, &code);
-        if (gif != nullptr && DGifSlurp(gif) == GIF_ERROR) {
-            DGifCloseFile(gif, &code);
-            gif = nullptr;
-        }
-    }
-    ~Slurped() {
-        int code = 0;
-        if (gif != nullptr)
-            DGifCloseFile(gif, &code);
-    }
-};
-
-// The picture after each frame, as 0xRRGGBB.
-std::vector<std::vector<std::uint32_t>> Pictures(GifFileType* gif) {
-    std::vector<std::vector<std::uint32_t>> pictures;
-    std::vector<std::uint32_t> shown(static_cast<std::size_t>(gif->SWidth) * gif->SHeight);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        GraphicsControlBlock control{};
-        DGifSavedExtensionToGCB(gif, i, &control);
-        const SavedImage& image = gif->SavedImages[i];
-        const GifImageDesc& desc = image.ImageDesc;
-        for (int y = 0; y < desc.Height; ++y)
-            for (int x = 0; x < desc.Width; ++x) {
-                const int index = image.RasterBits[y * desc.Width + x];
-                if (index == control.TransparentColor)
-                    continue;
-                const GifColorType& c = gif->SColorMap->Colors[index];
-                shown[static_cast<std::size_t>(desc.Top + y) * gif->SWidth + desc.Left + x] =
-                    std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
-            }
-        pictures.push_back(shown);
-    }
-    return pictures;
-}
 
 } // namespace
 
 TEST(AnimationOfTheRealPlugin, ShowsTheDisplayAroundItsWindowWithTheRunsTiming) {
     const char* path = std::getenv("ORB_ANIMATION_GIF");
     ASSERT_NE(path, nullptr) << "ORB_ANIMATION_GIF names no GIF";
-    const Slurped read(path);
-    ASSERT_NE(read.gif, nullptr) << path;
-    GifFileType* gif = read.gif;
-    EXPECT_EQ(gif->SWidth, Width);
-    EXPECT_EQ(gif->SHeight, Height);
-    ASSERT_EQ(gif->ImageCount, 31); // the aircraft rolls: every frame changes the picture
+    const GifRead read = ReadGif(path);
+    ASSERT_EQ(read.error, "") << path;
+    EXPECT_TRUE(read.loops);
+    ASSERT_EQ(read.frames.size(), 31u); // the aircraft rolls: every frame changes the picture
+    EXPECT_EQ(read.frames.front().picture.width, Width);
+    EXPECT_EQ(read.frames.front().picture.height, Height);
     int total = 0;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        GraphicsControlBlock control{};
-        ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
-        EXPECT_GE(control.DelayTime, 2);
-        EXPECT_LE(control.DelayTime, 7) << "frame " << i; // 15 frames a second, none dropped
-        total += control.DelayTime;
+    for (std::size_t i = 0; i < read.frames.size(); ++i) {
+        const int delay = read.frames[i].delay;
+        EXPECT_GE(delay, 2);
+        EXPECT_LE(delay, 7) << "frame " << i; // 15 frames a second, none dropped
+        total += delay;
     }
     EXPECT_EQ(total, RunHundredths);
 
-    const auto pictures = Pictures(gif);
-    const auto greens = [](const std::vector<std::uint32_t>& picture) {
-        return std::count(picture.begin(), picture.end(), Green);
+    const auto greens = [](const gifmaker::testing::Picture& picture) {
+        return std::count(picture.pixels.begin(), picture.pixels.end(), Green);
     };
-    EXPECT_EQ(greens(pictures.front()), 0);
-    EXPECT_GT(greens(pictures.back()), 500);
+    EXPECT_EQ(greens(read.frames.front().picture), 0);
+    EXPECT_GT(greens(read.frames.back().picture), 500);
 }
