@@ -1,5 +1,7 @@
 #include "host/stdout_redirect.h"
 
+#include "host/open_file.h"
+
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -13,7 +15,6 @@
 #define Dup2Descriptor _dup2
 #define CloseDescriptor _close
 #define ProcessId _getpid
-#define OpenForWriting(path) _wfopen((path).c_str(), L"wb")
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,14 +22,13 @@
 #define Dup2Descriptor dup2
 #define CloseDescriptor close
 #define ProcessId getpid
-#define OpenForWriting(path) std::fopen((path).c_str(), "wb")
 #endif
 
 namespace host {
 
 StdoutRedirect::StdoutRedirect(const std::filesystem::path& path) {
     std::fflush(stdout);
-    std::FILE* file = OpenForWriting(path);
+    std::FILE* file = OpenFile(path, "wb");
     if (file == nullptr)
         return;
     savedDescriptor_ = DupDescriptor(1);

@@ -1,5 +1,6 @@
 #include "host/program/file_reading.h"
 
+#include "host/open_file.h"
 #include "host/program/path_text.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@
 namespace orbhost {
 
 namespace {
-
-std::FILE* OpenForReading(const std::filesystem::path& path) {
-#if defined(_WIN32)
-    return _wfopen(path.c_str(), L"rb");
-#else
-    return std::fopen(path.c_str(), "rb");
-#endif
-}
 
 std::string SizeText(std::size_t bytes) {
     if (bytes % (1024 * 1024) == 0)
@@ -37,7 +30,8 @@ FileRead ReadWholeFile(const std::filesystem::path& path, const std::string& wha
         read.error = "cannot open " + named + ": it is a folder";
         return read;
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(path), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(host::OpenFile(path, "rb"),
+                                                               std::fclose);
     if (!file) {
         read.error = "cannot open " + named + ": " + std::strerror(errno);
         return read;

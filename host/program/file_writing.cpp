@@ -1,23 +1,12 @@
 #include "host/program/file_writing.h"
 
+#include "host/open_file.h"
 #include "host/program/path_text.h"
 
 #include <cerrno>
 #include <cstring>
 
 namespace orbhost {
-
-namespace {
-
-std::FILE* OpenForWriting(const std::filesystem::path& path) {
-#if defined(_WIN32)
-    return _wfopen(path.c_str(), L"wb");
-#else
-    return std::fopen(path.c_str(), "wb");
-#endif
-}
-
-} // namespace
 
 std::filesystem::path PartPathOf(const std::filesystem::path& path) {
     std::filesystem::path part = path;
@@ -26,7 +15,7 @@ std::filesystem::path PartPathOf(const std::filesystem::path& path) {
 }
 
 PartFile::PartFile(std::filesystem::path path) : path_(std::move(path)) {
-    file_ = OpenForWriting(PartPathOf(path_));
+    file_ = host::OpenFile(PartPathOf(path_), "wb");
     if (file_ == nullptr)
         Fail(std::strerror(errno));
 }

@@ -1,6 +1,7 @@
 #include "host/program/player.h"
 
 #include "host/program/call_listing.h"
+#include "host/program/event_delivery.h"
 #include "host/program/file_writing.h"
 #include "host/program/frame_record.h"
 #include "host/program/interpolation.h"
@@ -19,28 +20,6 @@
 namespace orbhost {
 
 namespace {
-
-// Frame times are n / rate; a time written in the scenario may lie a rounding step off.
-constexpr double TimeSlack = 1e-9;
-
-void Deliver(const Event& event, ProgramHost& host) {
-    switch (event.kind) {
-    case EventKind::Key:
-        host.host().PressKey(event.a);
-        break;
-    case EventKind::Mouse:
-        if (!host.MouseInWindow(event.a, event.b))
-            std::fprintf(stderr, "orbhost: no window is open for the mouse event of line %d\n",
-                         event.line);
-        break;
-    case EventKind::Screen:
-        host.SetScreen(event.a, event.b);
-        break;
-    case EventKind::StartHook:
-        host.host().RunStartHook();
-        break;
-    }
-}
 
 // An event as the scenario words it.
 std::string EventText(const Event& event) {
@@ -130,9 +109,9 @@ PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& 
         host.SetAircraft(ValuesAt(scenario.keyFrames, facts.time));
         facts.aircraft = host.host().aircraft;
         while (nextEvent < scenario.events.size() &&
-               scenario.events[nextEvent].time <= facts.time + TimeSlack) {
+               EventDue(scenario.events[nextEvent], facts.time)) {
             facts.events.push_back(EventText(scenario.events[nextEvent]));
-            Deliver(scenario.events[nextEvent++], host);
+            DeliverEvent(scenario.events[nextEvent++], host);
         }
         const bool picture = options.every > 0 && n % options.every == 0;
         const bool onSheet = nextSheet < sheetFrames.size() && sheetFrames[nextSheet] == n;

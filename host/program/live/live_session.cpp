@@ -1,16 +1,14 @@
 #include "host/program/live/live_session.h"
 
+#include "host/program/event_delivery.h"
 #include "host/program/interpolation.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace orbhost {
 
 namespace {
 
-// Frame times are n / rate; a time written in the scenario may lie a rounding step off.
-constexpr double TimeSlack = 1e-9;
 constexpr std::int32_t LargestScreen = 8192;
 
 bool Pressed(const std::vector<WindowInput>& inputs, std::int32_t key) {
@@ -67,9 +65,11 @@ ProgramHost::FrameDrawn LiveSession::RunFrame(const PilotInput& pilot) {
     if (recording_ != nullptr)
         recording_->KeyFrame(time, current_);
 
-    while (nextEvent_ < scenario_.events.size() &&
-           scenario_.events[nextEvent_].time <= time + TimeSlack)
-        DeliverScenarioEvent(scenario_.events[nextEvent_++], time);
+    while (nextEvent_ < scenario_.events.size() && EventDue(scenario_.events[nextEvent_], time)) {
+        const Event& event = scenario_.events[nextEvent_++];
+        if (DeliverEvent(event, host_))
+            Record(time, event);
+    }
     for (const WindowInput& input : pilot.inputs)
         DeliverInput(input, time);
 
@@ -81,28 +81,6 @@ ProgramHost::FrameDrawn LiveSession::RunFrame(const PilotInput& pilot) {
 void LiveSession::Record(double time, const Event& event) {
     if (recording_ != nullptr)
         recording_->Deliver(time, event);
-}
-
-void LiveSession::DeliverScenarioEvent(const Event& event, double time) {
-    switch (event.kind) {
-    case EventKind::Key:
-        host_.host().PressKey(event.a);
-        break;
-    case EventKind::Mouse:
-        if (!host_.MouseInWindow(event.a, event.b)) {
-            std::fprintf(stderr, "orbhost: no window is open for the mouse event of line %d\n",
-                         event.line);
-            return;
-        }
-        break;
-    case EventKind::Screen:
-        host_.SetScreen(event.a, event.b);
-        break;
-    case EventKind::StartHook:
-        host_.host().RunStartHook();
-        break;
-    }
-    Record(time, event);
 }
 
 void LiveSession::DeliverInput(const WindowInput& input, double time) {

@@ -45,7 +45,6 @@ class LiveSession {
     bool flying() const { return model_.has_value(); }
 
   private:
-    void DeliverScenarioEvent(const Event& event, double time);
     void DeliverInput(const WindowInput& input, double time);
     void Record(double time, const Event& event);
 
