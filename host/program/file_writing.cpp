@@ -4,6 +4,7 @@
 #include "host/program/path_text.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace orbhost {
@@ -38,6 +39,27 @@ bool PartFile::Write(std::string_view bytes) {
     if (!error_.empty())
         return false;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+        Fail(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool PartFile::Seek(std::uint64_t offset) {
+    if (!error_.empty())
+        return false;
+    if (offset > static_cast<std::uint64_t>(LONG_MAX) ||
+        std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
+        Fail(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool PartFile::Flush() {
+    if (!error_.empty())
+        return false;
+    if (std::fflush(file_) != 0) {
         Fail(std::strerror(errno));
         return false;
     }

@@ -2,6 +2,7 @@
 // name beside the file, which is renamed over it only once everything was written.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,11 @@ class PartFile {
 
     // False, with error(), when the bytes could not be written; later writes do nothing.
     bool Write(std::string_view bytes);
+    // Later writes go to this byte of the file; false with error().
+    bool Seek(std::uint64_t offset);
+    // Hands what was written to the system, so that it stays if the program is ended;
+    // false with error().
+    bool Flush();
     // Closes the file and renames it over the path; false with error().
     bool Commit();
 

@@ -50,10 +50,14 @@ FlightValues ValuesAt(const std::vector<KeyFrame>& keyFrames, double time) {
         return FlightValues{0.0, 0.0, Inverted::No, 0.0, 0.0, 0.0, 0.0};
     auto after = std::upper_bound(keyFrames.begin(), keyFrames.end(), time,
                                   [](double t, const KeyFrame& frame) { return t < frame.time; });
-    FlightValues values = after == keyFrames.begin() ? keyFrames.front().values
-                          : after == keyFrames.end() ? keyFrames.back().values
-                                                     : Between(*(after - 1), *after, time);
-    return ResolvedValues(values);
+    if (after == keyFrames.begin())
+        return ResolvedValues(keyFrames.front().values);
+    const auto from = after - 1;
+    if (from->onward && from != keyFrames.begin())
+        return ResolvedValues(Between(*(from - 1), *from, time));
+    if (after == keyFrames.end())
+        return ResolvedValues(from->values);
+    return ResolvedValues(Between(*from, *after, time));
 }
 
 FlightValues ResolvedValues(FlightValues values) {

@@ -226,6 +226,7 @@ void Parser::TakeKeyFrame(const std::vector<std::string>& words, double time) {
         throw Bad{"a key frame at " + ShownWord(words[1]) + " is given already"};
     FlightValues values = carried_;
     std::vector<std::string> seen;
+    bool onward = false;
     for (std::size_t i = 2; i < words.size(); i += 2) {
         const std::string& name = words[i];
         if (IsEventWord(name))
@@ -233,11 +234,18 @@ void Parser::TakeKeyFrame(const std::vector<std::string>& words, double time) {
         if (std::find(seen.begin(), seen.end(), name) != seen.end())
             throw Bad{QuotedWord(name) + " is given twice"};
         seen.push_back(name);
+        if (name == "onward") {
+            if (scenario.keyFrames.empty())
+                throw Bad{"'onward' needs a key frame before it"};
+            onward = true;
+            --i; // a word without a value
+            continue;
+        }
         double* field = FieldOf(values, name);
         if (field == nullptr && name != "inverted")
             throw Bad{"unknown word " + QuotedWord(name) +
                       " (expected pitch, roll, inverted, airspeed, height, heading, vspeed, "
-                      "key, mouse, screen or starthook)"};
+                      "onward, key, mouse, screen or starthook)"};
         if (i + 1 >= words.size())
             throw Bad{QuotedWord(name) + " has no value"};
         if (field == nullptr)
@@ -246,7 +254,7 @@ void Parser::TakeKeyFrame(const std::vector<std::string>& words, double time) {
             *field = NumberOf(words[i + 1], name.c_str());
     }
     carried_ = values;
-    scenario.keyFrames.push_back(KeyFrame{time, values});
+    scenario.keyFrames.push_back(KeyFrame{time, values, onward});
 }
 
 void Parser::Finish() {

@@ -28,6 +28,9 @@ struct FlightValues {
 struct KeyFrame {
     double time;
     FlightValues values;
+    // From this key frame to the next, the values go on along the line from the key frame
+    // before through this one, instead of towards the next.
+    bool onward = false;
 };
 
 enum class EventKind { Key, Mouse, Screen, StartHook };

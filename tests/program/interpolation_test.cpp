@@ -32,6 +32,28 @@ TEST(Interpolation, IsLinearBetweenKeyFramesAndHoldsOutside) {
     EXPECT_EQ(ValuesAt({}, 1.0).airspeed, 0.0);
 }
 
+TEST(Interpolation, GoesOnAlongTheLineAfterAnOnwardKeyFrame) {
+    KeyFrame second = At(2.0, 1.0, 2.0, 92.0);
+    second.onward = true;
+    const std::vector<KeyFrame> frames = {At(1.0, 0.0, 0.0, 90.0), second, At(6.0, 0.0, 0.0, 0.0)};
+    struct Case {
+        double time, pitch, heading;
+    };
+    const Case cases[] = {
+        {1.5, 0.5, 91.0},                   // towards the onward key frame as towards any
+        {2.0, 1.0, 92.0}, {4.0, 3.0, 96.0}, // on along the line, not towards the next key frame
+        {5.5, 4.5, 99.0}, {6.0, 0.0, 0.0},  // the next key frame holds from its time
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(ValuesAt(frames, c.time).pitch, c.pitch) << c.time;
+        EXPECT_DOUBLE_EQ(ValuesAt(frames, c.time).heading, c.heading) << c.time;
+    }
+    // As the last key frame, it goes on for ever.
+    const std::vector<KeyFrame> last = {frames[0], frames[1]};
+    EXPECT_DOUBLE_EQ(ValuesAt(last, 100.0).pitch, 99.0);
+    EXPECT_DOUBLE_EQ(ValuesAt(last, 100.0).heading, 288.0);
+}
+
 TEST(Interpolation, WrapsRollAndHeadingAndFindsInvertedFlight) {
     struct Case {
         double roll, heading;

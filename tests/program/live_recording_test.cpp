@@ -1,13 +1,20 @@
 // A live flight's recording read back as a scenario: every frame's aircraft bit for bit at
-// its frame time and the events at theirs; and the live window's title.
+// its frame time and the events at theirs, on disk during the flight too; and the live
+// window's title.
+#include "host/program/file_writing.h"
 #include "host/program/interpolation.h"
 #include "host/program/live/live_title.h"
 #include "host/program/live/recording.h"
+#include "host/program/live/recording_file.h"
+#include "host/stdout_redirect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace orbhost;
 
@@ -27,21 +34,23 @@ void ExpectSameBits(const FlightValues& a, const FlightValues& b, std::int64_t f
     EXPECT_EQ(a.inverted, b.inverted) << frame;
 }
 
-// Frames of a flight: stretches of equal values, values that change every frame, values
-// without a short decimal form, and a stretch in inverted flight.
-FlightValues FrameValues(std::int64_t n) {
-    FlightValues v{0.0, 0.0, Inverted::No, 0.0, 0.0, 90.0, 0.0};
-    if (n >= 10 && n < 30)
-        v.roll = 1.0 / 3.0 * static_cast<double>(n);
-    if (n >= 30)
-        v.roll = 10.0 / 3.0;
-    if (n >= 40 && n < 50)
-        v.pitch = 1e-300;
-    if (n >= 50)
-        v.heading = 359.99999999999994;
-    if (n >= 60 && n < 70)
-        v.inverted = Inverted::Yes;
-    return v;
+// Key frames of a flight: values without a short decimal form, a line that goes on, and
+// inverted flight.
+std::vector<KeyFrame> FlightKeyFrames(double rate) {
+    std::vector<KeyFrame> frames;
+    for (std::int64_t n : {0, 10, 11, 40, 50, 60}) {
+        const double time = static_cast<double>(n) / rate;
+        FlightValues v{0.0, 1.0 / 3.0 * static_cast<double>(n), Inverted::Auto, 0.0, 0.0, 90.0,
+                       0.0};
+        if (n == 40)
+            v.pitch = 1e-300;
+        if (n == 50)
+            v.heading = 359.99999999999994;
+        if (n == 60)
+            v.inverted = Inverted::Yes;
+        frames.push_back(KeyFrame{time, v, n == 11});
+    }
+    return frames;
 }
 
 } // namespace
@@ -50,18 +59,19 @@ TEST(LiveRecording, ReadsBackAsTheSameFlightAndEvents) {
     for (double rate : {30.0, 60.0, 24.0}) {
         constexpr std::int64_t Frames = 90;
         Recording recording(rate, 800, 600);
-        for (std::int64_t n = 0; n < Frames; ++n) {
-            const double time = static_cast<double>(n) / rate;
-            recording.KeyFrame(time, FrameValues(n));
-            if (n == 5)
+        const std::vector<KeyFrame> frames = FlightKeyFrames(rate);
+        for (const KeyFrame& frame : frames) {
+            recording.KeyFrame(frame);
+            const double time = frame.time;
+            if (frame.time == 10.0 / rate)
                 recording.Deliver(time, Event{time, EventKind::Key, 87, 0, 0});
-            if (n == 7) {
+            if (frame.time == 50.0 / rate) {
                 recording.Deliver(time, Event{time, EventKind::Mouse, 390, 10, 0});
                 recording.Deliver(time, Event{time, EventKind::Screen, 640, 480, 0});
                 recording.Deliver(time, Event{time, EventKind::StartHook, 0, 0, 0});
             }
         }
-        const std::string text = recording.Finish();
+        const std::string text = recording.Finish((Frames - 1) / rate);
         const ParseResult parsed = ParseScenario(text, "recorded.scn");
         ASSERT_EQ(parsed.error, "") << text;
         const Scenario& scenario = parsed.scenario;
@@ -69,14 +79,15 @@ TEST(LiveRecording, ReadsBackAsTheSameFlightAndEvents) {
         EXPECT_EQ(scenario.screenWidth, 800);
         EXPECT_EQ(scenario.screenHeight, 600);
         EXPECT_EQ(std::llround(scenario.end * rate), Frames - 1);
-        // Stretches of equal values are written as their ends only.
-        EXPECT_LT(scenario.keyFrames.size(), 60u);
+        ASSERT_EQ(scenario.keyFrames.size(), frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(scenario.keyFrames[i].onward, frames[i].onward) << i;
         for (std::int64_t n = 0; n < Frames; ++n) {
             const double time = static_cast<double>(n) / rate;
-            ExpectSameBits(ValuesAt(scenario.keyFrames, time), FrameValues(n), n);
+            ExpectSameBits(ValuesAt(scenario.keyFrames, time), ValuesAt(frames, time), n);
         }
         ASSERT_EQ(scenario.events.size(), 4u);
-        EXPECT_EQ(scenario.events[0].time, 5.0 / rate);
+        EXPECT_EQ(scenario.events[0].time, 10.0 / rate);
         EXPECT_EQ(scenario.events[0].kind, EventKind::Key);
         EXPECT_EQ(scenario.events[0].a, 87);
         EXPECT_EQ(scenario.events[1].kind, EventKind::Mouse);
@@ -85,7 +96,7 @@ TEST(LiveRecording, ReadsBackAsTheSameFlightAndEvents) {
         EXPECT_EQ(scenario.events[2].kind, EventKind::Screen);
         EXPECT_EQ(scenario.events[2].a, 640);
         EXPECT_EQ(scenario.events[3].kind, EventKind::StartHook);
-        EXPECT_EQ(scenario.events[3].time, 7.0 / rate);
+        EXPECT_EQ(scenario.events[3].time, 50.0 / rate);
     }
 }
 
@@ -113,4 +124,54 @@ TEST(LiveTitle, SaysWhatTheDrawHookCostInTheLastSecond) {
         EXPECT_NE(title.find(part), std::string::npos) << title << " lacks " << part;
     EXPECT_EQ(LiveTitle(none, 60.0, 60.0).rfind("orbhost", 0), 0u);
     EXPECT_EQ(FirstLiveTitle().rfind("orbhost", 0), 0u);
+}
+
+namespace {
+
+std::string Contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// The recording on disk during the flight: after every update a whole scenario that plays
+// to the flight so far, even where a shorter end replaced a longer one and where the
+// folder went away; finished, it is in place and its temporary file gone.
+TEST(LiveRecording, OnDiskDuringTheFlightPlaysAsItStands) {
+    const std::filesystem::path folder = host::ScratchPath("recording_file");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "flight.scn";
+    Recording recording(60.0, 800, 600);
+    RecordingFile file(path);
+    ASSERT_EQ(file.error(), "");
+    const auto expectPlays = [&](double end, std::size_t keyFrames) {
+        const ParseResult parsed = ParseScenario(Contents(PartPathOf(path)), "flight.scn.part");
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.scenario.end, end);
+        EXPECT_EQ(parsed.scenario.keyFrames.size(), keyFrames);
+    };
+    recording.KeyFrame(KeyFrame{0.0, FlightValues{}});
+    ASSERT_TRUE(file.Update(recording, 1.0 / 3.0)) << file.error();
+    expectPlays(1.0 / 3.0, 1);
+    ASSERT_TRUE(file.Update(recording, 2.0)); // a shorter end over a longer one
+    expectPlays(2.0, 1);
+    recording.KeyFrame(KeyFrame{2.5, FlightValues{}});
+    recording.Deliver(2.5, Event{2.5, EventKind::Key, 87, 0, 0});
+    ASSERT_TRUE(file.Update(recording, 3.0));
+    expectPlays(3.0, 2);
+
+    std::filesystem::remove_all(folder);
+    recording.KeyFrame(KeyFrame{4.0, FlightValues{}});
+    ASSERT_TRUE(file.Update(recording, 4.0)) << file.error();
+    expectPlays(4.0, 3);
+
+    ASSERT_TRUE(file.Finish(recording, 5.0)) << file.error();
+    EXPECT_FALSE(std::filesystem::exists(PartPathOf(path)));
+    const ParseResult parsed = ParseScenario(Contents(path), "flight.scn");
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.scenario.end, 5.0);
+    EXPECT_EQ(parsed.scenario.events.size(), 1u);
+    std::filesystem::remove_all(folder);
 }

@@ -20,8 +20,7 @@ using namespace orbhost;
 namespace {
 
 constexpr std::int32_t KeyW = 87;
-constexpr std::int64_t Frames = 91;
-constexpr int Every = 10;
+constexpr std::int64_t Frames = 121;
 
 // The demo's beginning, short: a climb, W at one second, then the pilot flies on.
 constexpr const char* ScenarioText =
@@ -36,13 +35,15 @@ WindowInput Key(std::int32_t code) {
 }
 
 // What the pilot does in frame n: rolls right and pulls up, clicks the close box of the
-// display (open at 200, 200 on this screen), opens it again, makes the window larger and
-// levels the wings.
+// display (open at 200, 200 on this screen), opens it again, makes the window larger,
+// levels the wings, and rolls left while speeding up.
 PilotInput PilotAt(std::int64_t n) {
     std::vector<std::int32_t> held;
     std::vector<WindowInput> inputs;
     if (n >= 20 && n < 40)
         held = {keys::Right, keys::Down};
+    if (n >= 70 && n < 100)
+        held = {keys::Left, keys::A};
     if (n == 50)
         inputs = {WindowInput{InputKind::Click, 200 + 390, 200 + 10}};
     if (n == 52)
@@ -92,6 +93,7 @@ TEST(LiveReplay, BatchModePlaysTheRecordingToTheSamePictures) {
     ASSERT_EQ(given.error, "");
     Recording recording(given.scenario.rate, given.scenario.screenWidth,
                         given.scenario.screenHeight);
+    double end = 0.0;
     std::map<std::int64_t, Image> shown;
     std::size_t windowsAtEnd = 0;
     bool flying = false;
@@ -102,23 +104,25 @@ TEST(LiveReplay, BatchModePlaysTheRecordingToTheSamePictures) {
         LiveSession session(program, given.scenario, &recording);
         for (std::int64_t n = 0; n < Frames; ++n) {
             session.RunFrame(PilotAt(n));
-            if (n % Every == 0 || n == Frames - 1)
-                shown[n] = program.screen();
+            shown[n] = program.screen();
             if (n == 20)
                 flying = session.flying(); // the pilot took over before the scenario's end
         }
         windowsAtEnd = program.host().windows().size();
+        end = session.TimeOf(session.frame() - 1);
     });
     EXPECT_TRUE(flying);
     EXPECT_EQ(windowsAtEnd, 1u);
     EXPECT_EQ(shown.at(Frames - 1).width, 1024);
 
-    const std::string text = recording.Finish();
+    const std::string text = recording.Finish(end);
     for (const char* line : {"key 87", "mouse 390 10", "screen 1024 768", "key 32", "key 88"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " not in\n" << text;
     const ParseResult recorded = ParseScenario(text, "recorded.scn");
     ASSERT_EQ(recorded.error, "") << text;
     EXPECT_EQ(LastFrameOf(recorded.scenario), Frames - 1);
+    // Segments for what led the aircraft, far fewer than the frames.
+    EXPECT_LT(recorded.scenario.keyFrames.size(), static_cast<std::size_t>(Frames / 2));
 
     const std::filesystem::path folder = host::ScratchPath("replay");
     std::filesystem::create_directories(folder);
@@ -127,17 +131,16 @@ TEST(LiveReplay, BatchModePlaysTheRecordingToTheSamePictures) {
         ProgramHost program(Fonts());
         program.SetScreen(recorded.scenario.screenWidth, recorded.scenario.screenHeight);
         ASSERT_TRUE(program.Start(Plugin())) << program.error();
-        played = Play(recorded.scenario, program, PlayOptions{folder, Every, 0, "", "", ""});
+        played = Play(recorded.scenario, program, PlayOptions{folder, 1, 0, "", "", ""});
     });
     EXPECT_EQ(played.error, "");
     EXPECT_EQ(played.frames, Frames);
     for (const auto& [n, image] : shown) {
-        if (n % Every != 0)
-            continue;
         EXPECT_TRUE(SamePicture(image, folder / PictureName(n))) << "frame " << n;
     }
     // The live frames differ from each other: the test would pass on a frozen screen too.
     EXPECT_NE(shown.at(0).pixels, shown.at(30).pixels);
     EXPECT_NE(shown.at(40).pixels, shown.at(50).pixels);
+    EXPECT_NE(shown.at(80).pixels, shown.at(90).pixels);
     std::filesystem::remove_all(folder);
 }

@@ -98,7 +98,9 @@ TEST(Scenario, ABadLineNamesFileLineAndFault) {
         {"at 1 pitch 2\nat 1 roll 3\n", "test.scn:2: a key frame at 1 is given already"},
         {"at 1 pitch 2 rool 3\n",
          "test.scn:1: unknown word 'rool' (expected pitch, roll, inverted, airspeed, height, "
-         "heading, vspeed, key, mouse, screen or starthook)"},
+         "heading, vspeed, onward, key, mouse, screen or starthook)"},
+        {"at 1 pitch 2 onward\n", "test.scn:1: 'onward' needs a key frame before it"},
+        {"at 1 pitch 2\nat 2 onward onward\n", "test.scn:2: 'onward' is given twice"},
         {"at 1 pitch\n", "test.scn:1: 'pitch' has no value"},
         {"at 1 pitch 2 pitch 3\n", "test.scn:1: 'pitch' is given twice"},
         {"at 1 pitch 2x\n", "test.scn:1: pitch '2x' is not a number"},

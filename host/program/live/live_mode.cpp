@@ -7,7 +7,9 @@
 #include "host/program/live/live_session.h"
 #include "host/program/live/live_title.h"
 #include "host/program/live/live_window.h"
+#include "host/program/live/recording_file.h"
 #include "host/program/message_text.h"
+#include "host/program/path_text.h"
 #include "host/program/plugin_report.h"
 #include "host/program/png_writer.h"
 #include "host/program/program_host.h"
@@ -39,9 +41,18 @@ int Fail(const std::string& what) {
     return ExitRunFailed;
 }
 
+// Further apart than this, the window is not asked whether the pilot pressed Ctrl-C: the
+// flight ends within a tenth of a second at any rate.
+constexpr std::chrono::milliseconds QuitCheck{50};
+// How often the recording on disk is brought up to date: it loses at most this much.
+constexpr double RecordingUpdateSeconds = 0.5;
+
 // Why a file cannot be made at path, asked before the flight rather than after it; empty
 // when it can. The trial file goes again when it closes.
 std::string WriteError(const std::filesystem::path& path) {
+    std::error_code failed;
+    if (std::filesystem::is_directory(path, failed))
+        return "cannot write " + PathText(path) + ": it is a folder";
     return PartFile(path).error();
 }
 
@@ -67,14 +78,42 @@ struct Flown {
     DrawHookTimes hookTimes; // of the frames in which a window drew
 };
 
+// Waits for the moment, or less once the pilot asks to quit.
+void WaitFor(LiveWindow& window, Clock::time_point moment) {
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        if (now >= moment || window.QuitAsked() || Interrupted())
+            return;
+        window.WaitUntil(std::min(moment, now + QuitCheck));
+    }
+}
+
+// The recording, if any, on disk up to the last frame; the first error is kept for the end.
+struct RecordingOnDisk {
+    Recording* recording;
+    RecordingFile* file;
+    Clock::time_point updated = Clock::now();
+
+    void Update(const LiveSession& session, bool now) {
+        if (recording == nullptr || session.frame() == 0)
+            return;
+        if (!now && Seconds(Clock::now() - updated).count() < RecordingUpdateSeconds)
+            return;
+        file->Update(*recording, session.TimeOf(session.frame() - 1));
+        updated = Clock::now();
+    }
+};
+
 // Frame after frame, each at its own moment of the scenario's clock, until the pilot quits.
-Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, double rate) {
+Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, double rate,
+          RecordingOnDisk& onDisk) {
     Flown flown;
     const Clock::time_point first = Clock::now();
     Clock::time_point start = first, secondStart = first;
     std::vector<double> second;
     int framesThisSecond = 0;
-    std::int32_t clientWidth = host.screen().width, clientHeight = host.screen().height;
+    const ClientArea client = window.Client();
+    std::int32_t clientWidth = client.width, clientHeight = client.height;
     for (;;) {
         std::vector<WindowInput> inputs = window.TakeInput();
         if (Quits(inputs))
@@ -117,7 +156,8 @@ Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, double ra
         };
         if (Seconds(now - (start + sinceStart(session.frame()))).count() > LargestLag)
             start = now - sinceStart(session.frame());
-        window.WaitUntil(start + sinceStart(session.frame()));
+        onDisk.Update(session, false);
+        WaitFor(window, start + sinceStart(session.frame()));
     }
     flown.frames = session.frame();
     flown.seconds = Seconds(Clock::now() - first).count();
@@ -146,32 +186,54 @@ int RunLive(const Scenario& scenario, const LiveOptions& options) {
         OpenLiveWindow(FirstLiveTitle(), scenario.screenWidth, scenario.screenHeight);
     if (!opened.window)
         return Fail(opened.error);
+    // The screen is the client area that the window got.
+    const ClientArea client = opened.window->Client();
+    Scenario onScreen = scenario;
+    onScreen.screenWidth = std::max(client.width, 1);
+    onScreen.screenHeight = std::max(client.height, 1);
 
     std::optional<Recording> recording;
-    if (!options.record.empty())
-        recording.emplace(scenario.rate, scenario.screenWidth, scenario.screenHeight);
+    std::optional<RecordingFile> recordingFile;
+    if (!options.record.empty()) {
+        recording.emplace(onScreen.rate, onScreen.screenWidth, onScreen.screenHeight);
+        recordingFile.emplace(options.record);
+        if (!recordingFile->error().empty())
+            return Fail(recordingFile->error());
+    }
+    RecordingOnDisk onDisk{recording ? &*recording : nullptr,
+                           recordingFile ? &*recordingFile : nullptr};
     CatchInterrupt();
     Flown flown;
     Image last;
+    double end = 0.0;
     {
         // The plug-in's diagnostic lines would flood the terminal at the frame rate.
         host::StdoutRedirect quiet(NullDevice);
         ProgramHost host(options.fontFolder);
-        host.SetScreen(scenario.screenWidth, scenario.screenHeight);
+        host.SetScreen(onScreen.screenWidth, onScreen.screenHeight);
         if (!host.Start(options.plugin))
             return Fail(host.error());
         std::fputs(DescribePlugin(host.host()).c_str(), stderr);
-        LiveSession session(host, scenario, recording ? &*recording : nullptr);
-        flown = Fly(*opened.window, host, session, scenario.rate);
+        LiveSession session(host, onScreen, recording ? &*recording : nullptr);
+        flown = Fly(*opened.window, host, session, onScreen.rate, onDisk);
+        end = session.frame() > 0 ? session.TimeOf(session.frame() - 1) : 0.0;
         last = host.screen();
     }
     opened.window.reset();
     PrintSummary(flown);
-    std::string error = options.screenshot.empty() ? "" : WritePng(options.screenshot, last);
-    if (error.empty() && recording)
-        error = WriteWholeFile(options.record, recording->Finish());
-    if (!error.empty())
-        return Fail(error);
+    // The recording first: it is kept whatever becomes of the screenshot.
+    bool failed = false;
+    if (recordingFile && !recordingFile->Finish(*recording, end)) {
+        Fail(recordingFile->error());
+        failed = true;
+    }
+    const std::string error = options.screenshot.empty() ? "" : WritePng(options.screenshot, last);
+    if (!error.empty()) {
+        Fail(error);
+        failed = true;
+    }
+    if (failed)
+        return ExitRunFailed;
     return flown.interrupted ? ExitInterrupted : ExitSuccess;
 }
 

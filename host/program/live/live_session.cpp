@@ -21,6 +21,10 @@ bool Touched(const FlightControls& controls) {
     return controls.pitch != 0 || controls.roll != 0 || controls.speed != 0 || controls.level;
 }
 
+bool SameControls(const FlightControls& a, const FlightControls& b) {
+    return a.pitch == b.pitch && a.roll == b.roll && a.speed == b.speed && a.level == b.level;
+}
+
 } // namespace
 
 FlightControls ControlsOf(const std::vector<std::int32_t>& heldKeys,
@@ -51,19 +55,41 @@ double LiveSession::TimeOf(std::int64_t frame) const {
     return static_cast<double>(frame) / scenario_.rate;
 }
 
+FlightValues LiveSession::Lead(const PilotInput& pilot, double time, bool& changed) {
+    if (!model_ && (Touched(pilot.controls) || time > scenario_.end + TimeSlack)) {
+        model_.emplace(frame_ == 0 ? ValuesAt(scenario_.keyFrames, time) : path_.values());
+        changed = true;
+    }
+    if (model_) {
+        changed = changed || !SameControls(pilot.controls, controls_);
+        controls_ = pilot.controls;
+        model_->Step(pilot.controls, 1.0 / scenario_.rate);
+        FlightValues values = model_->values();
+        values.inverted = Inverted::Auto;
+        return values;
+    }
+    // The scenario's own key frame in force keeps its inverted rule for the segment.
+    const auto& frames = scenario_.keyFrames;
+    const auto after =
+        std::upper_bound(frames.begin(), frames.end(), time,
+                         [](double t, const KeyFrame& frame) { return t < frame.time; });
+    const std::size_t inForce = static_cast<std::size_t>(after - frames.begin());
+    changed = changed || inForce != scenarioKeyFrame_;
+    scenarioKeyFrame_ = inForce;
+    FlightValues values = ValuesAt(frames, time);
+    if (!frames.empty())
+        values.inverted = frames[inForce == 0 ? 0 : inForce - 1].values.inverted;
+    return values;
+}
+
 ProgramHost::FrameDrawn LiveSession::RunFrame(const PilotInput& pilot) {
     const double time = TimeOf(frame_);
-    if (!model_ && (Touched(pilot.controls) || time > scenario_.end + TimeSlack))
-        model_.emplace(current_);
-    if (model_) {
-        model_->Step(pilot.controls, 1.0 / scenario_.rate);
-        current_ = model_->values();
-    } else {
-        current_ = WithoutNegativeZeros(ValuesAt(scenario_.keyFrames, time));
-    }
-    host_.SetAircraft(current_);
-    if (recording_ != nullptr)
-        recording_->KeyFrame(time, current_);
+    bool changed = frame_ == 0;
+    const FlightValues lead = Lead(pilot, time, changed);
+    const std::optional<KeyFrame> added = path_.Follow(time, lead, changed);
+    host_.SetAircraft(path_.values());
+    if (recording_ != nullptr && added)
+        recording_->KeyFrame(*added);
 
     while (nextEvent_ < scenario_.events.size() && EventDue(scenario_.events[nextEvent_], time)) {
         const Event& event = scenario_.events[nextEvent_++];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/program/live/flight_model.h"
+#include "host/program/live/flight_path.h"
 #include "host/program/live/live_window.h"
 #include "host/program/live/recording.h"
 #include "host/program/program_host.h"
@@ -37,6 +38,7 @@ class LiveSession {
 
     // Runs the next frame. The scenario leads the aircraft until its end or until the pilot
     // touches a flight control; from then on the flight model flies it from where it was.
+    // The aircraft follows what leads it along the segments that the recording holds.
     ProgramHost::FrameDrawn RunFrame(const PilotInput& pilot);
 
     // The frame that runs next, and its time in seconds.
@@ -45,6 +47,8 @@ class LiveSession {
     bool flying() const { return model_.has_value(); }
 
   private:
+    // What leads the aircraft at time, and whether that changed since the frame before.
+    FlightValues Lead(const PilotInput& pilot, double time, bool& changed);
     void DeliverInput(const WindowInput& input, double time);
     void Record(double time, const Event& event);
 
@@ -53,8 +57,11 @@ class LiveSession {
     Recording* recording_;
     std::int64_t frame_ = 0;
     std::size_t nextEvent_ = 0;
-    FlightValues current_;
     std::optional<FlightModel> model_;
+    FlightPath path_;
+    // What led the last frame: the scenario's key frame in force, or the controls.
+    std::size_t scenarioKeyFrame_ = 0;
+    FlightControls controls_;
 };
 
 } // namespace orbhost

@@ -32,17 +32,29 @@ struct WindowInput {
     std::int32_t b = 0; // click y or client height
 };
 
+struct ClientArea {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
 class LiveWindow {
   public:
     virtual ~LiveWindow() = default;
+
+    // The size that the client area really has, which the desktop may have made smaller
+    // than the size asked for.
+    virtual ClientArea Client() const = 0;
 
     // What happened since the last call, oldest first: key presses (not their repeats),
     // left clicks in the client area, new client sizes, and the window being closed.
     virtual std::vector<WindowInput> TakeInput() = 0;
     // Whether a key is held down now.
     virtual bool Held(std::int32_t key) const = 0;
-    // Waits until the moment has come, answering the platform's messages meanwhile.
+    // Waits until the moment has come, answering the platform's messages meanwhile; returns
+    // early once the pilot has asked to quit.
     virtual void WaitUntil(std::chrono::steady_clock::time_point moment) = 0;
+    // Whether input not yet taken asks to quit: Esc, or the window being closed.
+    virtual bool QuitAsked() const = 0;
 
     // Shows screen in the client area, one screen pixel to one window pixel.
     virtual void Show(const Image& screen) = 0;

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <array>
 #include <mmsystem.h>
 
@@ -49,7 +50,9 @@ class Win32Window final : public LiveWindow {
     bool Held(std::int32_t key) const override {
         return key >= 0 && key < static_cast<std::int32_t>(held_.size()) && held_[key];
     }
+    ClientArea Client() const override;
     void WaitUntil(std::chrono::steady_clock::time_point moment) override;
+    bool QuitAsked() const override;
     void Show(const Image& screen) override;
     void SetTitle(const std::string& utf8) override;
     void SetClientSize(std::int32_t width, std::int32_t height) override;
@@ -164,8 +167,24 @@ void Win32Window::Pump() {
     }
 }
 
+ClientArea Win32Window::Client() const {
+    RECT rect{};
+    GetClientRect(window_, &rect);
+    return ClientArea{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+bool Win32Window::QuitAsked() const {
+    return std::any_of(input_.begin(), input_.end(), [](const WindowInput& input) {
+        return input.kind == InputKind::Close ||
+               (input.kind == InputKind::Key && input.a == keys::Escape);
+    });
+}
+
 std::vector<WindowInput> Win32Window::TakeInput() {
     Pump();
+    // A window that is gone (its display lost) ends the flight as closing it does.
+    if (!IsWindow(window_))
+        input_.push_back(WindowInput{InputKind::Close});
     std::vector<WindowInput> taken;
     taken.swap(input_);
     return taken;
@@ -174,6 +193,8 @@ std::vector<WindowInput> Win32Window::TakeInput() {
 void Win32Window::WaitUntil(std::chrono::steady_clock::time_point moment) {
     for (;;) {
         Pump();
+        if (QuitAsked())
+            return;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             moment - std::chrono::steady_clock::now());
         if (left.count() <= 0)

@@ -6,14 +6,15 @@ namespace orbhost {
 
 namespace {
 
-bool SameValues(const FlightValues& a, const FlightValues& b) {
-    return a.pitch == b.pitch && a.roll == b.roll && a.inverted == b.inverted &&
-           a.airspeed == b.airspeed && a.height == b.height && a.heading == b.heading &&
-           a.verticalSpeed == b.verticalSpeed;
-}
+// "end " and the longest number that ExactNumber writes.
+constexpr std::size_t EndWidth = 4 + 24;
 
 std::string At(double time) {
     return "at " + ExactNumber(time) + " ";
+}
+
+const char* InvertedWord(Inverted inverted) {
+    return inverted == Inverted::Yes ? "yes" : inverted == Inverted::No ? "no" : "auto";
 }
 
 } // namespace
@@ -24,6 +25,13 @@ std::string ExactNumber(double value) {
     return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
+std::string PaddedEnd(double end) {
+    std::string line = "end " + ExactNumber(end);
+    if (line.size() < EndWidth)
+        line.append(EndWidth - line.size(), ' ');
+    return line + "\n";
+}
+
 Recording::Recording(double rate, std::int32_t screenWidth, std::int32_t screenHeight) {
     text_ = "# A flight recorded by orbhost --live.\n"
             "rate " +
@@ -31,28 +39,12 @@ Recording::Recording(double rate, std::int32_t screenWidth, std::int32_t screenH
             std::to_string(screenHeight) + "\n";
 }
 
-void Recording::WriteKeyFrame(double time, const FlightValues& v) {
-    const char* inverted = v.inverted == Inverted::Yes  ? "yes"
-                           : v.inverted == Inverted::No ? "no"
-                                                        : "auto";
-    text_ += At(time) + "pitch " + ExactNumber(v.pitch) + " roll " + ExactNumber(v.roll) +
-             " inverted " + inverted + " airspeed " + ExactNumber(v.airspeed) + " height " +
-             ExactNumber(v.height) + " heading " + ExactNumber(v.heading) + " vspeed " +
-             ExactNumber(v.verticalSpeed) + "\n";
-}
-
-void Recording::KeyFrame(double time, const FlightValues& values) {
-    const bool same = anyFrame_ && SameValues(values, last_);
-    if (!same) {
-        // The frame before ends a stretch of equal values.
-        if (anyFrame_ && !lastWritten_)
-            WriteKeyFrame(lastTime_, last_);
-        WriteKeyFrame(time, values);
-    }
-    lastWritten_ = !same;
-    last_ = values;
-    lastTime_ = time;
-    anyFrame_ = true;
+void Recording::KeyFrame(const orbhost::KeyFrame& frame) {
+    const FlightValues& v = frame.values;
+    text_ += At(frame.time) + "pitch " + ExactNumber(v.pitch) + " roll " + ExactNumber(v.roll) +
+             " inverted " + InvertedWord(v.inverted) + " airspeed " + ExactNumber(v.airspeed) +
+             " height " + ExactNumber(v.height) + " heading " + ExactNumber(v.heading) +
+             " vspeed " + ExactNumber(v.verticalSpeed) + (frame.onward ? " onward\n" : "\n");
 }
 
 void Recording::Deliver(double time, const Event& event) {
@@ -74,11 +66,8 @@ void Recording::Deliver(double time, const Event& event) {
     }
 }
 
-std::string Recording::Finish() {
-    if (anyFrame_ && !lastWritten_)
-        WriteKeyFrame(lastTime_, last_);
-    lastWritten_ = true;
-    return text_ + "end " + ExactNumber(lastTime_) + "\n";
+std::string Recording::Finish(double end) const {
+    return text_ + "end " + ExactNumber(end) + "\n";
 }
 
 } // namespace orbhost

@@ -1,5 +1,5 @@
-// What a live flight wrote down: the aircraft frame by frame and the events at their
-// times, as a scenario that plays in batch mode to the same pictures.
+// What a live flight wrote down: the aircraft's key frames and the events at their times,
+// as a scenario that plays in batch mode to the same pictures.
 #pragma once
 
 #include "host/program/scenario.h"
@@ -13,28 +13,25 @@ class Recording {
   public:
     Recording(double rate, std::int32_t screenWidth, std::int32_t screenHeight);
 
-    // The aircraft of a frame; frames come in order. A stretch of frames with the same
-    // values is written as its first and last frame, which the replay's interpolation
-    // turns back into the same values exactly. A negative zero would come back positive:
-    // the values hold none.
-    void KeyFrame(double time, const FlightValues& values);
-    // An event delivered in the frame of the last key frame.
+    // Key frames and events come in the order of their times; a key frame's numbers are
+    // written so that they read back as the same doubles.
+    void KeyFrame(const orbhost::KeyFrame& frame);
     void Deliver(double time, const Event& event);
 
-    // The scenario's text, ending at the last frame.
-    std::string Finish();
+    // Every statement so far, whole lines, without an end.
+    const std::string& statements() const { return text_; }
+    // The scenario's text, ending at end.
+    std::string Finish(double end) const;
 
   private:
-    void WriteKeyFrame(double time, const FlightValues& values);
-
     std::string text_;
-    FlightValues last_;
-    double lastTime_ = 0.0;
-    bool anyFrame_ = false;
-    bool lastWritten_ = false;
 };
 
 // The shortest text that reads back as the same double.
 std::string ExactNumber(double value);
+
+// "end SECONDS", blanks after the number up to a width that every time fits in, and a line
+// break: one end written over another leaves nothing of it behind.
+std::string PaddedEnd(double end);
 
 } // namespace orbhost
