@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the Windows build's orbhost under Wine with every argument passed on, and ends with
-# orbhost's exit status:
+# orbhost's exit status (TERM and HUP are handed on as Ctrl-C):
 #   sh scripts/orbhost.sh [orbhost options] SCENARIO
 # Paths in the arguments are taken from the folder it is started in. Wine's prefix is the
 # one the Windows build's tests use, inside the build tree, and is made once, quietly, with
@@ -25,4 +25,16 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "orbhost.sh: Wine cannot make its prefix in $WINEPREFIX" >&2
     exit 1
 fi
-exec wine "$program" "$@"
+# Wine ends its program on TERM and HUP with no event that the program can catch, which
+# would cut a live flight's recording off; they are handed on as Ctrl-C, which finishes
+# it. Ctrl-C from the terminal reaches Wine itself, as the shell's process group does.
+wine "$program" "$@" &
+pid=$!
+trap 'kill -INT "$pid" 2>/dev/null' TERM HUP
+trap ':' INT
+status=0
+while :; do
+    wait "$pid" && status=0 || status=$?
+    kill -0 "$pid" 2>/dev/null || break
+done
+exit "$status"

@@ -37,6 +37,20 @@ expect_status failure no-such-folder/none.scn
     echo "orbhost.sh: no message for a missing scenario" >&2
     failed=1
 }
+# TERM is handed on as Ctrl-C: orbhost stops after the frame being drawn, says so, and ends
+# with the status of an interrupt.
+printf 'screen 64 64\nend 600\n' >long.scn
+HOME="$scratch/home" sh "$source/scripts/orbhost.sh" --out long --every 1 --sheet 0 long.scn \
+    >stdout.txt 2>stderr.txt &
+script=$!
+sleep 4
+kill -TERM "$script"
+wait "$script"
+status=$?
+if [ "$status" != 130 ] || ! grep -q '^orbhost: interrupted after' stderr.txt; then
+    echo "orbhost.sh: TERM gave status $status and said: $(cat stderr.txt)" >&2
+    failed=1
+fi
 if [ -n "$(ls -A home)" ]; then
     echo "orbhost.sh: Wine wrote into the home directory:" $(ls -A home) >&2
     failed=1
