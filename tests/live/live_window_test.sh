@@ -50,6 +50,13 @@ if [ -z "${DISPLAY:-}" ]; then
         fail "--live without a display said: $(cat no_display.err)"
 fi
 
+# A folder for the recording or the screenshot is refused before any window opens.
+mkdir -p a_folder
+for option in --record --screenshot; do
+    wine "$orbhost" --live "$option" a_folder >folder.out 2>folder.err && fail "$option a_folder succeeded"
+    grep -q "cannot write a_folder: it is a folder" folder.err || fail "$option a_folder said: $(cat folder.err)"
+done
+
 # Xvfb picks a free display number and writes it to the descriptor it is given.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
 xvfb_pid=$!
@@ -61,16 +68,35 @@ export DISPLAY
 # server; a desktop of its own in a window on this display has one of its own, and each of
 # its windows is an X window of its own inside it. Its program gets no standard streams, so
 # a batch file keeps orbhost's messages and exit status.
-printf '@echo off\r\n"%s" --live "%s" --record recorded.scn --screenshot host.png 2> orbhost.log\r\necho %%errorlevel%% > status.txt\r\n' \
-    "$(winepath -w "$orbhost")" "$(winepath -w "$scenario")" >fly.bat
-wine explorer /desktop=live-test,1280x1000 cmd /c fly.bat >wine.log 2>&1 &
-wine_pid=$!
+#   start_flight SCENARIO [ORBHOST OPTIONS]
+start_flight() {
+    flight=$1
+    shift
+    rm -f status.txt orbhost.log
+    printf '@echo off\r\n"%s" --live "%s" %s 2> orbhost.log\r\necho %%errorlevel%% > status.txt\r\n' \
+        "$(winepath -w "$orbhost")" "$(winepath -w "$flight")" "$*" >fly.bat
+    wine explorer /desktop=live-test,1280x1000 cmd /c fly.bat >wine.log 2>&1 &
+    wine_pid=$!
+    window=$(timeout 30 xdotool search --sync --name '^orbhost') || fail "no orbhost window appeared"
+    window=$(echo "$window" | head -n 1)
+    # Wine runs orbhost as a process of its own, not as a child of the desktop's; the window
+    # names it.
+    orbhost_pid=$(xdotool getwindowpid "$window") || fail "the orbhost window names no process"
+}
 
-window=$(timeout 30 xdotool search --sync --name '^orbhost') || fail "no orbhost window appeared"
-window=$(echo "$window" | head -n 1)
-# Wine runs orbhost as a process of its own, not as a child of the desktop's; the window
-# names it.
-orbhost_pid=$(xdotool getwindowpid "$window") || fail "the orbhost window names no process"
+# Waits up to $1 tenths of a second for orbhost and then Wine's desktop to end.
+wait_for_end() {
+    wait_for "$1" sh -c "! kill -0 $orbhost_pid 2>/dev/null" || fail "orbhost did not end ($2)"
+    orbhost_pid=""
+    wait_for 50 sh -c "! kill -0 $wine_pid 2>/dev/null" || fail "Wine's desktop did not close"
+    wine_pid=""
+}
+
+exit_status() {
+    tr -d ' \r\n' <status.txt 2>/dev/null
+}
+
+start_flight "$scenario" --record recorded.scn --screenshot host.png
 # The scenario runs 1.5 s and then holds still.
 sleep 2
 
@@ -110,13 +136,10 @@ xwd -root -silent -out screen.xwd || fail "xwd could not take the screen"
 # What the title said of the last second, with the display open.
 echo "live window test: the title read \"$(xdotool getwindowname "$window")\""
 xdotool key Escape
-wait_for 150 sh -c "! kill -0 $orbhost_pid 2>/dev/null" || fail "orbhost did not end on Esc"
-orbhost_pid=""
-wait_for 50 sh -c "! kill -0 $wine_pid 2>/dev/null" || fail "Wine's desktop did not close"
-wine_pid=""
+wait_for_end 150 "on Esc"
 
 cat orbhost.log >&2
-[ "$(tr -d ' \r\n' <status.txt 2>/dev/null)" = 0 ] || fail "orbhost --live failed"
+[ "$(exit_status)" = 0 ] || fail "orbhost --live failed"
 grep -q ' screen 800 600$' recorded.scn || fail "the recording lacks the new screen size"
 [ "$(grep -c ' key 87$' recorded.scn)" = 3 ] || fail "the recording lacks the three W keys"
 grep -q ' mouse 390 10$' recorded.scn || fail "the recording lacks the click"
@@ -130,3 +153,67 @@ last=$(awk -v rate="$rate" '$1 == "end" { printf "%d", $2 * rate + 0.5 }' record
 wine "$orbhost" --out replay --every "$last" --sheet 0 recorded.scn || fail "the replay failed"
 wine "$compare" --png "replay/$(printf 'frame_%05d.png' "$last")" host.png ||
     fail "the replay ends on another picture"
+
+# The width and height of a PNG, from its header.
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%d %d", $3 * 256 + $4, $7 * 256 + $8 }'
+}
+
+# A screen larger than the desktop at a rate of a frame every 100 s: the screen is the
+# client area the window got, and Esc ends the flight at once, not at the next frame.
+printf 'rate 0.01\nscreen 4000 3000\nat 0 pitch 0 roll 0 airspeed 100 height 100 heading 90\nat 200 pitch 5\n' >slow.scn
+start_flight slow.scn --record slow_recorded.scn --screenshot slow.png
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$window")"
+client="$((WIDTH - 2 * frame)) $((HEIGHT - frame - caption))"
+[ "$client" != "4000 3000" ] || fail "the desktop gave the whole 4000 x 3000 window; no test of a smaller one"
+xdotool windowfocus "$window"
+sleep 0.2
+xdotool key Escape
+wait_for_end 20 "within 2 s of Esc at rate 0.01"
+[ "$(exit_status)" = 0 ] || fail "the slow flight failed: $(cat orbhost.log)"
+[ "$(png_size slow.png)" = "$client" ] || fail "the screenshot is $(png_size slow.png), the client area $client"
+grep -q "^screen $client\$" slow_recorded.scn || fail "the recording's screen is not the client area $client"
+
+# The close box and Ctrl-C end a slow flight at once too; Ctrl-C finishes the recording.
+start_flight slow.scn
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + WIDTH - frame - 10)) $((Y + frame + (caption - frame) / 2)) click 1
+wait_for_end 20 "within 2 s of the close box at rate 0.01"
+[ "$(exit_status)" = 0 ] || fail "the flight closed by its close box failed: $(cat orbhost.log)"
+start_flight slow.scn --record interrupted.scn
+sleep 1
+kill -INT "$orbhost_pid"
+wait_for_end 20 "within 2 s of Ctrl-C at rate 0.01"
+[ "$(exit_status)" = 130 ] || fail "Ctrl-C gave status $(exit_status)"
+[ -f interrupted.scn ] && [ ! -e interrupted.scn.part ] || fail "Ctrl-C left no finished recording"
+
+# Ended without notice (TERM, which Wine does not pass on), the flight leaves its recording
+# under the temporary name, made again where its folder went, and it plays as it stands.
+mkdir -p rec
+start_flight "$scenario" --record rec/cut.scn
+sleep 1.5
+rm -rf rec
+sleep 2
+kill -TERM "$orbhost_pid"
+wait_for_end 50 "on TERM"
+[ -f rec/cut.scn.part ] && [ ! -e rec/cut.scn ] || fail "the cut-off recording is not in rec/cut.scn.part"
+cut_end=$(awk '$1 == "end" { print $2 }' rec/cut.scn.part)
+awk -v end="$cut_end" 'BEGIN { exit !(end >= 2.0) }' || fail "the cut-off recording ends at $cut_end s"
+wine "$orbhost" --out cut_replay --every 0 --sheet 0 rec/cut.scn.part >cut_replay.log 2>&1 ||
+    fail "the cut-off recording does not play: $(cat cut_replay.log)"
+
+# A screenshot that cannot be written leaves the recording whole.
+mkdir -p shots
+start_flight "$scenario" --record kept.scn --screenshot shots/last.png
+sleep 1
+rm -rf shots
+xdotool windowfocus "$window"
+sleep 0.2
+xdotool key Escape
+wait_for_end 50 "on Esc"
+[ "$(exit_status)" = 1 ] || fail "a lost screenshot gave status $(exit_status)"
+grep -q "cannot write shots" orbhost.log || fail "the lost screenshot was not named: $(cat orbhost.log)"
+wine "$orbhost" --out kept_replay --every 0 --sheet 0 kept.scn >kept_replay.log 2>&1 ||
+    fail "the recording beside a lost screenshot does not play: $(cat kept_replay.log)"

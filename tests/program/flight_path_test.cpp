@@ -48,9 +48,8 @@ Flight Fly(double rate, std::int64_t frames, const FlightValues& start,
     for (std::int64_t n = 0; n < frames; ++n) {
         const double time = static_cast<double>(n) / rate;
         const FlightControls controls = pilot(time);
-        const bool changed = n == 0 || controls.pitch != last.pitch ||
-                             controls.roll != last.roll || controls.speed != last.speed ||
-                             controls.level != last.level;
+        const bool changed = n == 0 || controls.pitch != last.pitch || controls.roll != last.roll ||
+                             controls.speed != last.speed || controls.level != last.level;
         last = controls;
         model.Step(controls, 1.0 / rate);
         FlightValues target = model.values();
@@ -62,9 +61,9 @@ Flight Fly(double rate, std::int64_t frames, const FlightValues& start,
         flight.shown.push_back(path.values());
         const FlightValues& v = path.values();
         const FlightValues& m = model.values();
-        flight.worstDegrees = std::max({flight.worstDegrees, std::abs(v.pitch - m.pitch),
-                                        AngleApart(v.roll, m.roll),
-                                        AngleApart(v.heading, m.heading)});
+        flight.worstDegrees =
+            std::max({flight.worstDegrees, std::abs(v.pitch - m.pitch), AngleApart(v.roll, m.roll),
+                      AngleApart(v.heading, m.heading)});
         flight.worstHeight = std::max(flight.worstHeight, std::abs(v.height - m.height));
     }
     flight.recording = recording.Finish(static_cast<double>(frames - 1) / rate);

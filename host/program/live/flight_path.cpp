@@ -36,15 +36,13 @@ FlightValues Continuing(const FlightValues& start, FlightValues target) {
 
 } // namespace
 
-std::optional<KeyFrame> FlightPath::Follow(double time, const FlightValues& target,
-                                           bool restart) {
+std::optional<KeyFrame> FlightPath::Follow(double time, const FlightValues& target, bool restart) {
     const FlightValues resolved = ResolvedValues(target);
     std::optional<KeyFrame> added;
     if (last_.empty() || restart) {
         added = KeyFrame{time, WithoutNegativeZeros(target)};
     } else if (framesInSegment_ == 1) {
-        added = KeyFrame{time, WithoutNegativeZeros(Continuing(last_.back().values, target)),
-                         true};
+        added = KeyFrame{time, WithoutNegativeZeros(Continuing(last_.back().values, target)), true};
     } else {
         const FlightValues along = ValuesAt(last_, time);
         if (!Near(along, resolved) || along.inverted != resolved.inverted)
