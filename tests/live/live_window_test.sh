@@ -184,6 +184,8 @@ wait_for_end 20 "within 2 s of the close box at rate 0.01"
 [ "$(exit_status)" = 0 ] || fail "the flight closed by its close box failed: $(cat orbhost.log)"
 start_flight slow.scn --record interrupted.scn
 sleep 1
+# The next frame is 100 s off, and the first is on disk already.
+grep -q '^at 0 pitch 0 ' interrupted.scn.part || fail "the first frame is not on disk at rate 0.01"
 kill -INT "$orbhost_pid"
 wait_for_end 20 "within 2 s of Ctrl-C at rate 0.01"
 [ "$(exit_status)" = 130 ] || fail "Ctrl-C gave status $(exit_status)"

@@ -162,7 +162,9 @@ TEST(LiveRecording, OnDiskDuringTheFlightPlaysAsItStands) {
     ASSERT_TRUE(file.Update(recording, 3.0));
     expectPlays(3.0, 2);
 
-    std::filesystem::remove_all(folder);
+    // Windows refuses to remove a folder with an open file in it; from outside Wine it goes.
+    std::error_code refused;
+    std::filesystem::remove_all(folder, refused);
     recording.KeyFrame(KeyFrame{4.0, FlightValues{}});
     ASSERT_TRUE(file.Update(recording, 4.0)) << file.error();
     expectPlays(4.0, 3);

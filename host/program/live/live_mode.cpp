@@ -94,10 +94,11 @@ struct RecordingOnDisk {
     RecordingFile* file;
     Clock::time_point updated = Clock::now();
 
-    void Update(const LiveSession& session, bool now) {
+    void Update(const LiveSession& session) {
         if (recording == nullptr || session.frame() == 0)
             return;
-        if (!now && Seconds(Clock::now() - updated).count() < RecordingUpdateSeconds)
+        // After the first frame at once: at a low rate the next may be a long way off.
+        if (session.frame() > 1 && Seconds(Clock::now() - updated).count() < RecordingUpdateSeconds)
             return;
         file->Update(*recording, session.TimeOf(session.frame() - 1));
         updated = Clock::now();
@@ -156,7 +157,7 @@ Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, double ra
         };
         if (Seconds(now - (start + sinceStart(session.frame()))).count() > LargestLag)
             start = now - sinceStart(session.frame());
-        onDisk.Update(session, false);
+        onDisk.Update(session);
         WaitFor(window, start + sinceStart(session.frame()));
     }
     flown.frames = session.frame();
