@@ -1,0 +1,47 @@
+#include "orbhost/live/recording_file.h"
+
+#include <string>
+#include <system_error>
+
+namespace orbhost {
+
+host::Result<RecordingFile> RecordingFile::Open(std::filesystem::path path) {
+    host::Result<PartFile> file = PartFile::Open(path);
+    if (!file)
+        return host::Failure{file.error()};
+    return RecordingFile(std::move(path), std::move(*file));
+}
+
+host::Result<> RecordingFile::Update(const Recording& recording, double end) {
+    std::error_code failed;
+    if (!std::filesystem::exists(PartPathOf(path_), failed)) {
+        if (path_.has_parent_path())
+            std::filesystem::create_directories(path_.parent_path(), failed);
+        // The old file goes first: closing it would remove the new one of the same name.
+        file_.reset();
+        host::Result<PartFile> again = PartFile::Open(path_);
+        if (!again)
+            return host::Failure{again.error()};
+        file_.emplace(std::move(*again));
+        written_ = 0;
+    }
+    // One write of whole statements over the last end: the file is a whole scenario before
+    // it and after it.
+    const std::string& text = recording.statements();
+    if (host::Result<> sought = file_->Seek(written_); !sought)
+        return sought;
+    if (host::Result<> wrote = file_->Write(text.substr(written_) + PaddedEnd(end)); !wrote)
+        return wrote;
+    if (host::Result<> flushed = file_->Flush(); !flushed)
+        return flushed;
+    written_ = text.size();
+    return host::Done{};
+}
+
+host::Result<> RecordingFile::Finish(const Recording& recording, double end) {
+    if (host::Result<> updated = Update(recording, end); !updated)
+        return updated;
+    return file_->Commit();
+}
+
+} // namespace orbhost

@@ -1,0 +1,36 @@
+// A live flight's recording on disk while the flight goes on, so that it outlives whatever
+// ends the program: the temporary file beside the recording (its name with ".part" after
+// it) holds every whole statement so far and an end, brought up to date at least every
+// second, and plays as it stands. Finishing renames it into place.
+#pragma once
+
+#include "host/result.h"
+#include "orbhost/live/recording.h"
+#include "orbhost/output/file_writing.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace orbhost {
+
+class RecordingFile {
+  public:
+    // Opens the temporary file.
+    static host::Result<RecordingFile> Open(std::filesystem::path path);
+
+    // Writes what the recording gained since the last call and an end at end. Where the
+    // temporary file has gone (its folder removed), it is made again with everything.
+    host::Result<> Update(const Recording& recording, double end);
+    // The last update, and the recording goes into place.
+    host::Result<> Finish(const Recording& recording, double end);
+
+  private:
+    RecordingFile(std::filesystem::path path, PartFile file)
+        : path_(std::move(path)), file_(std::move(file)) {}
+
+    std::filesystem::path path_;
+    std::optional<PartFile> file_;
+    std::size_t written_ = 0; // bytes of the recording's statements in the file
+};
+
+} // namespace orbhost
