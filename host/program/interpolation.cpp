@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace orbhost {
@@ -9,7 +10,12 @@ namespace orbhost {
 namespace {
 
 double Mix(double from, double to, double share) {
-    return from + (to - from) * share;
+    const double mixed = from + (to - from) * share;
+    if (std::isfinite(mixed))
+        return mixed;
+    // Ends far apart on either side of zero: their difference overflows (and infinity times
+    // a share of 0 is NaN), but a weighted sum of the two stays between them.
+    return from * (1.0 - share) + to * share;
 }
 
 FlightValues Between(const KeyFrame& from, const KeyFrame& to, double time) {
@@ -40,7 +46,16 @@ double WrapHeading(double degrees) {
 }
 
 double Radians(double degrees) {
-    return degrees * std::numbers::pi / 180.0;
+    const double radians = degrees * std::numbers::pi / 180.0;
+    // Beyond about 5e307 degrees the product overflows; dividing first cannot.
+    return std::isfinite(radians) ? radians : degrees / 180.0 * std::numbers::pi;
+}
+
+// The host hands some values out as floats; a larger double would reach the plug-in as
+// infinity.
+float FloatOf(double value) {
+    constexpr double Largest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -Largest, Largest));
 }
 
 } // namespace
@@ -70,10 +85,10 @@ host::AircraftState HostStateOf(const FlightValues& values) {
     state.attitude[1] = Radians(values.heading);
     state.attitude[2] = Radians(values.roll);
     state.orientation[1] = values.inverted == Inverted::Yes ? 1.0 : 0.0;
-    state.airspeed = static_cast<float>(values.airspeed);
-    state.heightAboveGround = static_cast<float>(values.height);
-    state.heading = static_cast<float>(values.heading);
-    state.verticalSpeed = static_cast<float>(values.verticalSpeed);
+    state.airspeed = FloatOf(values.airspeed);
+    state.heightAboveGround = FloatOf(values.height);
+    state.heading = FloatOf(values.heading);
+    state.verticalSpeed = FloatOf(values.verticalSpeed);
     return state;
 }
 
