@@ -17,6 +17,7 @@
 #include "host/program/png_writer.h"
 #include "host/program/program_folder.h"
 #include "host/program/program_host.h"
+#include "host/program/run_bounds.h"
 #include "host/program/scenario.h"
 #include "host/stdout_redirect.h"
 
@@ -132,6 +133,13 @@ int Run(const Options& options) {
     if (options.live)
         return RunLive(scenario,
                        LiveOptions{plugin, fontFolder, options.record, options.screenshot});
+    const int every = options.every >= 0
+                          ? options.every
+                          : std::max(1, static_cast<int>(std::lround(scenario.rate)));
+    const int animationStep = AnimationFrameStep(scenario.rate, options.animation);
+    error = RunSizeError(scenario, RunShape{every, options.animation, animationStep});
+    if (!error.empty())
+        return Fail(error, ExitBadInput);
     std::optional<Font> labelFont;
     if (options.sheet > 0) {
         FontRead font = ReadFontFile(fontFolder / LabelFontName);
@@ -148,7 +156,6 @@ int Run(const Options& options) {
     CatchInterrupt();
 
     const auto start = std::chrono::steady_clock::now();
-    const int animationStep = AnimationFrameStep(scenario.rate, options.animation);
     std::optional<AnimationRecorder> animation;
     if (options.animation > 0) {
         animation.emplace(options.out / AnimationFile, animationStep / scenario.rate);
@@ -167,9 +174,6 @@ int Run(const Options& options) {
             if (!host.Start(plugin))
                 return Fail(host.error());
             std::fputs(DescribePlugin(host.host()).c_str(), stderr);
-            const int every = options.every >= 0
-                                  ? options.every
-                                  : std::max(1, static_cast<int>(std::lround(scenario.rate)));
             played = Play(scenario, host,
                           PlayOptions{options.out, every, options.sheet, options.out / CallsFile,
                                       options.out / FramesFile, logPath,
