@@ -47,6 +47,11 @@ Record Bad(const std::string& error) {
     return record;
 }
 
+std::string TooLate(const char* what, std::uint64_t time) {
+    return std::string(what) + "'s time " + std::to_string(time) + " us is beyond " +
+           std::to_string(LatestTime) + " us";
+}
+
 } // namespace
 
 void WriteHeader(std::ostream& out, const Header& header) {
@@ -105,6 +110,8 @@ Record ReadRecord(std::istream& in) {
         record.kind = RecordKind::End;
         if (!ReadNumber(in, 8, record.time) || !Read32(in, record.frameCount))
             return Bad("the frame file ends inside its end record");
+        if (record.time > LatestTime)
+            return Bad(TooLate("the end", record.time));
         return record;
     }
     if (tag != FrameTag)
@@ -112,6 +119,8 @@ Record ReadRecord(std::istream& in) {
     std::uint32_t bytes = 0;
     if (!ReadNumber(in, 8, record.time) || !Read32(in, bytes))
         return Bad("the frame file ends inside a frame record");
+    if (record.time > LatestTime)
+        return Bad(TooLate("a frame", record.time));
     if (bytes > LargestFrameBytes)
         return Bad("a frame of " + std::to_string(bytes) + " bytes, more than " +
                    std::to_string(LargestFrameBytes));

@@ -23,6 +23,9 @@ constexpr std::uint32_t Version = 1;
 constexpr std::uint32_t LargestSide = 4096;
 constexpr std::uint32_t LargestFrameBytes = 64u << 20;
 constexpr std::uint32_t MostFrames = 1'000'000;
+// Far beyond any run (about 36,000 years in microseconds), and far enough below 2^64 that
+// sums and roundings of times cannot wrap.
+constexpr std::uint64_t LatestTime = std::uint64_t{1} << 60;
 
 struct Header {
     std::uint32_t width = 0;
@@ -46,7 +49,8 @@ void WriteEnd(std::ostream& out, std::uint64_t endTime, std::uint32_t frameCount
 // False with error when the stream does not begin with a header of this version within
 // the bounds.
 bool ReadHeader(std::istream& in, Header& header, std::string& error);
-// The next record; Bad with its error for a short, unknown or out-of-bounds one.
+// The next record; Bad with its error for a short, unknown or out-of-bounds one (a time
+// beyond LatestTime among them).
 Record ReadRecord(std::istream& in);
 
 } // namespace frame_stream

@@ -54,8 +54,7 @@ TEST(RunBounds, AcceptEveryRecordedFlightAndRefuseRunsOfDays) {
         {Flight(1000.0, 1024, 768, 86400.0), -1, 50, "4320001 frames"},
     };
     for (const Case& c : cases) {
-        const std::string error =
-            RunSizeError(c.scenario, Shape(c.scenario, c.every, c.animation));
+        const std::string error = RunSizeError(c.scenario, Shape(c.scenario, c.every, c.animation));
         if (*c.error == '\0')
             EXPECT_EQ(error, "") << c.scenario.rate << " " << c.scenario.end;
         else
