@@ -18,6 +18,7 @@
 #include "host/program/program_folder.h"
 #include "host/program/program_host.h"
 #include "host/program/run_bounds.h"
+#include "host/program/run_summary.h"
 #include "host/program/scenario.h"
 #include "host/stdout_redirect.h"
 
@@ -91,16 +92,17 @@ std::string DrawHookSummary(const DrawHookTimes& times) {
 void PrintSummary(const PlayResult& played, bool sheet, const AnimationRecorder* animation,
                   double seconds, const Options& options) {
     const std::string out = PathText(options.out / "");
-    std::string pictures = std::to_string(played.pictures) + " pictures";
+    RunWritten written{out, played.pictures, "", -1, ""};
     if (sheet)
-        pictures += (animation != nullptr ? ", " : " and ") + out + SheetFile;
-    if (animation != nullptr)
-        pictures += " and " + std::to_string(animation->frames()) + " frames of an animation in " +
-                    out + AnimationFile;
+        written.sheet = out + SheetFile;
+    if (animation != nullptr) {
+        written.animation = animation->frames();
+        written.animationPath = out + AnimationFile;
+    }
     std::fprintf(stderr,
-                 "orbhost: %lld frames drawn in %.1f s; %s in %s; the plug-in's output in %s%s, "
+                 "orbhost: %s drawn in %.1f s; %s; the plug-in's output in %s%s, "
                  "the frames in %s%s%s\n",
-                 static_cast<long long>(played.frames), seconds, pictures.c_str(), out.c_str(),
+                 Counted(played.frames, "frame").c_str(), seconds, WrittenText(written).c_str(),
                  out.c_str(), LogFile, out.c_str(), FramesFile,
                  DrawHookSummary(played.drawHookTimes).c_str());
 }
@@ -111,12 +113,13 @@ void PrintInterrupted(const PlayResult& played, const Scenario& scenario, const 
     const std::string out = PathText(options.out / "");
     const std::int64_t frames = LastFrameOf(scenario) + 1;
     std::fprintf(stderr,
-                 "orbhost: interrupted after %lld of %lld frames (%s of %s); %d pictures in %s, "
+                 "orbhost: interrupted after %lld of %lld frames (%s of %s); %s in %s, "
                  "the plug-in's output in %s%s and the frames in %s%s are complete; %s\n",
                  static_cast<long long>(played.frames), static_cast<long long>(frames),
                  Seconds(static_cast<double>(played.frames - 1) / scenario.rate).c_str(),
-                 Seconds(static_cast<double>(frames - 1) / scenario.rate).c_str(), played.pictures,
-                 out.c_str(), out.c_str(), LogFile, out.c_str(), FramesFile, unmade);
+                 Seconds(static_cast<double>(frames - 1) / scenario.rate).c_str(),
+                 Counted(played.pictures, "picture").c_str(), out.c_str(), out.c_str(), LogFile,
+                 out.c_str(), FramesFile, unmade);
 }
 
 int Run(const Options& options) {
