@@ -12,8 +12,8 @@ std::string Counted(std::int64_t count, const std::string& noun);
 struct RunWritten {
     std::string out; // the output folder, with its separator at the end
     std::int64_t pictures = 0;
-    std::string sheet;            // the contact sheet's path; empty: none
-    std::int64_t animation = -1;  // the animation's frames; -1: none
+    std::string sheet;           // the contact sheet's path; empty: none
+    std::int64_t animation = -1; // the animation's frames; -1: none
     std::string animationPath;
 };
 
