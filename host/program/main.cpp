@@ -19,6 +19,7 @@
 #include "host/program/program_host.h"
 #include "host/program/scenario.h"
 #include "host/stdout_redirect.h"
+#include "orbhost/compare/compare_command.h"
 
 #include <cerrno>
 #include <chrono>
@@ -202,6 +203,8 @@ int Run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], CompareCommandWord) == 0)
+        return RunCompareCommand(std::vector<std::string>(argv + 2, argv + argc));
     const OptionsRead read = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!read.run) {
         std::fputs(read.output.c_str(), stdout);
