@@ -43,14 +43,15 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
     return std::filesystem::equivalent(a, b, ignored);
 }
 
-// Makes the diff folder; the reason it cannot be used, or empty.
+// The reason the diff folder cannot be used, or empty. It is made with its first picture,
+// so that a comparison that finds no difference leaves no folder behind.
 std::string DiffFolderError(const std::filesystem::path& diffFolder, const Pairing& pairing,
                             const std::filesystem::path& expected,
                             const std::filesystem::path& actual) {
-    std::error_code failed;
-    std::filesystem::create_directories(diffFolder, failed);
-    if (failed)
-        return "cannot make the folder " + PathText(diffFolder) + ": " + failed.message();
+    std::error_code ignored;
+    if (std::filesystem::exists(diffFolder, ignored) &&
+        !std::filesystem::is_directory(diffFolder, ignored))
+        return "cannot use " + PathText(diffFolder) + " for the diff pictures: it is no folder";
     for (const std::filesystem::path& input : {expected, actual})
         if (SameFolder(diffFolder, FolderOf(input, pairing.folders)))
             return "--diff " + PathText(diffFolder) + " is the folder " +
@@ -120,8 +121,8 @@ class Comparer {
             KeepNoDiff(pair.name);
             return;
         }
-        std::string line = pair.name + ": " +
-                           DifferenceText(expected.picture, actual.picture, difference);
+        std::string line =
+            pair.name + ": " + DifferenceText(expected.picture, actual.picture, difference);
         if (!diffFolder_.empty())
             line += WriteDiff(pair.name, expected.picture, actual.picture);
         Differ(line);
@@ -156,6 +157,12 @@ class Comparer {
         if (!PictureFits(area)) {
             KeepNoDiff(name);
             return "; no diff picture: " + SizeText(area) + " pixels are more than the host writes";
+        }
+        std::error_code failed;
+        std::filesystem::create_directories(diffFolder_, failed);
+        if (failed) {
+            Error("cannot make the folder " + PathText(diffFolder_) + ": " + failed.message());
+            return "; no diff picture";
         }
         const std::string error = WritePng(file, DiffPicture(expected, actual));
         if (!error.empty()) {

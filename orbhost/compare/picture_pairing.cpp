@@ -20,8 +20,8 @@ bool IsPngName(const std::string& name) {
 }
 
 // The PNG files in the folder by name; false with error when it cannot be read.
-bool ListPngs(const std::filesystem::path& folder, std::map<std::string, std::filesystem::path>& found,
-              std::string& error) {
+bool ListPngs(const std::filesystem::path& folder,
+              std::map<std::string, std::filesystem::path>& found, std::string& error) {
     std::error_code failed;
     for (std::filesystem::directory_iterator entry(folder, failed), end; !failed && entry != end;
          entry.increment(failed)) {

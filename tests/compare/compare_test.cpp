@@ -127,7 +127,8 @@ TEST(PngReading, DecodesWhatTheHostWritesAndRefusesWhatIsNoPng) {
         const char* file;
         std::string error;
     } cases[] = {
-        {"missing.png", "cannot open compare_fixtures/reading/missing.png: No such file or directory"},
+        {"missing.png",
+         "cannot open compare_fixtures/reading/missing.png: No such file or directory"},
         {"", "cannot open compare_fixtures/reading/: it is a folder"},
         {"text.png", "compare_fixtures/reading/text.png is not a PNG picture"},
         {"cut.png", "compare_fixtures/reading/cut.png is a broken PNG: "},
@@ -187,6 +188,7 @@ TEST(Comparison, TheSamePicturesAndBadInput) {
     Write(bad / "a.png", Tiny());
     std::ofstream(bad / "b.png") << "text";
     Write(expected / "b.png", Tiny());
+    Write(other / "b.png", Changed(Tiny(), 0, 0));
     std::ofstream("compare_fixtures/a_file") << "a file where the diff folder would be";
 
     const struct {
@@ -196,7 +198,7 @@ TEST(Comparison, TheSamePicturesAndBadInput) {
     } cases[] = {
         {expected / "a.png", other / "a.png", "", CompareSame,
          "orbhost: every pixel the same in 1 picture"},
-        {expected / "a.png", other / "a.png", "compare_fixtures/new/diff", CompareSame,
+        {expected / "a.png", other / "a.png", "compare_fixtures/unmade", CompareSame,
          "orbhost: every pixel the same in 1 picture"},
         {expected, bad, "", CompareBadInput, "compare_fixtures/bad/b.png is not a PNG picture"},
         {expected, "compare_fixtures/none", "", CompareBadInput,
@@ -211,7 +213,9 @@ TEST(Comparison, TheSamePicturesAndBadInput) {
          "--diff compare_fixtures/good is the folder of compare_fixtures/good/a.png, whose "
          "pictures the diff pictures would overwrite; choose another folder"},
         {expected, other, "compare_fixtures/a_file", CompareBadInput,
-         "cannot make the folder compare_fixtures/a_file: "},
+         "cannot use compare_fixtures/a_file for the diff pictures: it is no folder"},
+        {expected, other, "compare_fixtures/a_file/diff", CompareBadInput,
+         "cannot make the folder compare_fixtures/a_file/diff: "},
     };
     for (const auto& c : cases) {
         const Comparison comparison = Compare(c.expected, c.actual, c.diff);
@@ -222,4 +226,5 @@ TEST(Comparison, TheSamePicturesAndBadInput) {
         ASSERT_FALSE(said.empty()) << what;
         EXPECT_EQ(said.front().substr(0, c.first.size()), c.first) << what;
     }
+    EXPECT_FALSE(std::filesystem::exists("compare_fixtures/unmade"));
 }
