@@ -1,6 +1,5 @@
 #include "orbhost/compare/comparison.h"
 
-#include "host/program/file_writing.h"
 #include "host/program/path_text.h"
 #include "host/program/png_writer.h"
 #include "orbhost/compare/picture_difference.h"
