@@ -21,7 +21,8 @@ constexpr const char* Description =
     "and flying on after it with the keys: the arrows pitch and roll, A and Z speed up and\n"
     "slow down, Space levels the wings, Esc or closing the window quits. Every key also\n"
     "goes to the plug-in (W opens, recolours and closes the display), and a click goes to\n"
-    "the plug-in's window under it.";
+    "the plug-in's window under it.\n"
+    "orbhost compare EXPECTED ACTUAL compares pictures instead (orbhost compare --help).";
 
 constexpr const char* Footer = "Exit status:\n"
                                "  0    the run went through\n"
