@@ -1,14 +1,24 @@
 #!/bin/sh
-# Renews the golden pictures of the edge cases, tests/golden/edge_cases/: flies
-# scenarios/edge_cases.scn through the real DLL under Wine as the demo does, a picture of
-# every frame, names what changed against the pictures there now (with diff pictures in
-# build/logs/golden_renewal/) and puts the new pictures in their place. Commit them with
-# the change that made them differ.
+# Renews the pictures that the tests hold the build to. The golden pictures of the edge
+# cases, tests/golden/edge_cases/: flies scenarios/edge_cases.scn through the real DLL
+# under Wine as the demo does, a picture of every frame, names what changed against the
+# pictures there now (with diff pictures in build/logs/golden_renewal/) and puts the new
+# pictures in their place. The README's guide to the display, docs/hud_guide.png: the one
+# the native build makes. Commit them with the change that made them differ.
 #   sh scripts/renew_golden.sh
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
 orb_setup
+
+cmake --preset native >/dev/null
+cmake --build --preset native --target orb_hud_guide_picture
+if cmp -s build/native/docs/hud_guide.png docs/hud_guide.png; then
+    echo "renew_golden: docs/hud_guide.png is as it was"
+else
+    cp build/native/docs/hud_guide.png docs/hud_guide.png
+    echo "renew_golden: docs/hud_guide.png renewed"
+fi
 
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target orbhost
