@@ -31,9 +31,8 @@ std::string Printf(double value) {
 
 std::string ToChars(double value) {
     char text[LongestFixedTwoPlaces];
-    return std::string(text, std::to_chars(text, text + sizeof text, value,
-                                           std::chars_format::fixed, 2)
-                                 .ptr);
+    return std::string(
+        text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr);
 }
 
 double FromBits(std::uint64_t bits) {
@@ -99,10 +98,10 @@ void CheckSpecialValues() {
     const double smallestNormal = DBL_MIN;
     const double largestSubnormal = std::nextafter(DBL_MIN, 0.0);
     const double smallestSubnormal = std::numeric_limits<double>::denorm_min();
-    for (const double v : {0.0, smallestSubnormal, largestSubnormal, smallestNormal, DBL_MAX,
-                           std::nextafter(DBL_MAX, 0.0), 0.005, 0.015, 0.125, 2.675, 1e15 + 0.5,
-                           4503599627370495.5, 4503599627370496.0, 9007199254740993.0,
-                           18446744073709551616.0, 1e300, 123456789.125})
+    for (const double v :
+         {0.0, smallestSubnormal, largestSubnormal, smallestNormal, DBL_MAX,
+          std::nextafter(DBL_MAX, 0.0), 0.005, 0.015, 0.125, 2.675, 1e15 + 0.5, 4503599627370495.5,
+          4503599627370496.0, 9007199254740993.0, 18446744073709551616.0, 1e300, 123456789.125})
         ASSERT_NO_FATAL_FAILURE(Check(v));
 }
 
@@ -127,8 +126,12 @@ TEST(FixedTwoPlaces, SpellsInfinitiesAndNonNumbersAsBefore) {
     const struct {
         double value;
         const char* text;
-    } cases[] = {{inf, "inf"}, {-inf, "-inf"}, {nan, "nan"}, {-nan, "-nan"},
-                 {FromBits(0x7FF0000000000001), "nan"}, {FromBits(0xFFF8000000000001), "-nan"}};
+    } cases[] = {{inf, "inf"},
+                 {-inf, "-inf"},
+                 {nan, "nan"},
+                 {-nan, "-nan"},
+                 {FromBits(0x7FF0000000000001), "nan"},
+                 {FromBits(0xFFF8000000000001), "-nan"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Fixed(c.value), c.text);
         EXPECT_EQ(Fixed(c.value), ToChars(c.value));

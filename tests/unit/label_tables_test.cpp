@@ -16,7 +16,8 @@ std::string Printf(std::int32_t value) {
 }
 
 // A table's texts as the labels are drawn, in loop order, through the text buffer.
-template <std::size_t Size> std::vector<std::string> Copied(const std::array<LabelText, Size>& table) {
+template <std::size_t Size>
+std::vector<std::string> Copied(const std::array<LabelText, Size>& table) {
     std::vector<std::string> texts;
     for (const LabelText& label : table)
         texts.emplace_back(CopyLabel(label));
