@@ -103,9 +103,8 @@ char* AppendFixedTwoPlaces(char* out, double value) {
         return AppendText(AppendWholeNumber(out, mantissa, exponent), ".00");
     const std::uint64_t hundredths = RoundedHundredths(mantissa, -exponent);
     // The usual values fit 32 bits, whose division is one instruction on 32-bit x86.
-    const std::uint64_t whole = hundredths <= UINT32_MAX
-                                    ? static_cast<std::uint32_t>(hundredths) / 100u
-                                    : hundredths / 100;
+    const std::uint64_t whole =
+        hundredths <= UINT32_MAX ? static_cast<std::uint32_t>(hundredths) / 100u : hundredths / 100;
     const auto cents = static_cast<std::uint32_t>(hundredths - whole * 100);
     out = AppendDigits(out, whole, 0);
     *out++ = '.';

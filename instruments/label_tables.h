@@ -22,16 +22,13 @@ constexpr std::int32_t WrapHeadingCounter(std::int32_t i) {
     return i;
 }
 
-inline constexpr auto PitchScaleLabels = LabelTable<PitchScaleLoop>([](std::int32_t i) {
-    return i;
-});
+inline constexpr auto PitchScaleLabels =
+    LabelTable<PitchScaleLoop>([](std::int32_t i) { return i; });
 inline constexpr auto TapeLabels = LabelTable<TapeLoop>([](std::int32_t i) { return -i; });
-inline constexpr auto HeadingLabels = LabelTable<HeadingLoop>([](std::int32_t i) {
-    return -WrapHeadingCounter(i);
-});
-inline constexpr auto VerticalSpeedLabels = LabelTable<VerticalSpeedLoop>([](std::int32_t i) {
-    return -i * 100;
-});
+inline constexpr auto HeadingLabels =
+    LabelTable<HeadingLoop>([](std::int32_t i) { return -WrapHeadingCounter(i); });
+inline constexpr auto VerticalSpeedLabels =
+    LabelTable<VerticalSpeedLoop>([](std::int32_t i) { return -i * 100; });
 
 static_assert(AllFit(PitchScaleLabels) && AllFit(TapeLabels) && AllFit(HeadingLabels) &&
               AllFit(VerticalSpeedLabels));
