@@ -2,8 +2,8 @@
 
 #include "bench_scene.h"
 
-#include "host/stdout_redirect.h"
 #include "instruments/label_tables.h"
+#include "tests/support/stdout_capture.h"
 
 #include <algorithm>
 #include <charconv>

@@ -11,10 +11,10 @@
 #include "fuzz_target.h"
 #include "loaded_plugin.h"
 #include "quiet_stdout.h"
-#include "tests/display_colours.h"
+#include "tests/support/display_colours.h"
 
-#include "host/guarded_frame.h"
 #include "host/host.h"
+#include "tests/support/guarded_frame.h"
 
 #include <cstdlib>
 #include <utility>

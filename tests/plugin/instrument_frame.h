@@ -3,8 +3,8 @@
 #pragma once
 
 #include "loaded_plugin.h"
-#include "tests/display_colours.h"
-#include "tests/stdout_lines.h"
+#include "tests/support/display_colours.h"
+#include "tests/support/stdout_lines.h"
 
 #include <cstdint>
 #include <ostream>

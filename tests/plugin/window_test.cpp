@@ -1,5 +1,5 @@
 #include "loaded_plugin.h"
-#include "tests/display_colours.h"
+#include "tests/support/display_colours.h"
 
 using host::Host;
 using orbtest::LoadedPlugin;

@@ -1,5 +1,5 @@
 #include "raster/colour.h"
-#include "tests/display_colours.h"
+#include "tests/support/display_colours.h"
 
 #include <gtest/gtest.h>
 
