@@ -60,7 +60,7 @@ host::Result<> ProgramHost::Start(const std::filesystem::path& pluginPath) {
     if (failed)
         return host::Failure{"cannot tell where the plug-in " + host::PathText(pluginPath) +
                              " is: " + failed.message()};
-    if (host::Result<> loaded = host_.Load(fullPath.string()); !loaded)
+    if (host::Result<> loaded = host_.Load(host::PathText(fullPath)); !loaded)
         return loaded;
     host_.Start();
     if (!fontError_.empty())
