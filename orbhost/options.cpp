@@ -69,8 +69,7 @@ std::string ArgumentsError(const CLI::App& app, const Options& options) {
 CLI::Option* AddPath(CLI::App& app, const std::string& name, std::filesystem::path& path,
                      const std::string& description) {
     return app.add_option_function<std::string>(
-        name, [&path](const std::string& word) { path = host::PathFromText(word); },
-        description);
+        name, [&path](const std::string& word) { path = host::PathFromText(word); }, description);
 }
 
 } // namespace
@@ -78,10 +77,10 @@ CLI::Option* AddPath(CLI::App& app, const std::string& name, std::filesystem::pa
 void DeclareOptions(CLI::App& app, Options& options) {
     AddPath(app, "SCENARIO", options.scenario, "The scenario to play")->type_name("FILE");
     AddPath(app, "--plugin", options.plugin,
-                   "The plug-in to load (default: ORB-1.0 beside orbhost)")
+            "The plug-in to load (default: ORB-1.0 beside orbhost)")
         ->type_name("FILE");
     AddPath(app, "--fonts", options.fontFolder,
-                   "The host's font folder (default: fonts beside orbhost)")
+            "The host's font folder (default: fonts beside orbhost)")
         ->type_name("DIR");
     AddPath(app, "--out", options.out, "Where pictures and the plug-in's log go (default: out)")
         ->type_name("DIR");
@@ -104,10 +103,10 @@ void DeclareOptions(CLI::App& app, Options& options) {
     app.add_flag("--live", options.live,
                  "Fly in a window (Windows build); no scenario: level on the ground, heading 90");
     AddPath(app, "--record", options.record,
-                   "With --live: write the flight as a scenario that batch mode plays")
+            "With --live: write the flight as a scenario that batch mode plays")
         ->type_name("FILE");
     AddPath(app, "--screenshot", options.screenshot,
-                   "With --live: write the last screen shown as a PNG")
+            "With --live: write the last screen shown as a PNG")
         ->type_name("FILE");
 }
 

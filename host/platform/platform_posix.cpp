@@ -49,8 +49,7 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
 }
 
 std::FILE* CreateNewFile(const std::filesystem::path& path) {
-    const int file =
-        open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (file < 0)
         return nullptr;
     std::FILE* stream = fdopen(file, "wb");
@@ -155,8 +154,8 @@ bool Interrupted() {
     return interrupted;
 }
 
-// An advisory lock on the open file, never opened through a link. A file that another run removed while this one
-// waited is not the lock any more: then try again with the new one.
+// An advisory lock on the open file, never opened through a link. A file that another run removed
+// while this one waited is not the lock any more: then try again with the new one.
 Result<std::optional<FileLock>> TakeFileLock(const std::filesystem::path& path) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int file = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);

@@ -89,8 +89,7 @@ host::Result<> OutputFolder::Take(const std::filesystem::path& folder) {
         if (found.kind == host::EntryKind::Link)
             return host::Failure{LinkRefused(entry->path())};
         if (found.kind != host::EntryKind::File || !Listed(*listed, name, found.identity))
-            return host::Failure{host::PathText(entry->path()) +
-                                 " was not written by orbhost (" +
+            return host::Failure{host::PathText(entry->path()) + " was not written by orbhost (" +
                                  host::PathText(folder / ListFile) +
                                  " does not list it); move it away or choose another folder "
                                  "with --out"};

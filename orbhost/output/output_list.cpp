@@ -20,8 +20,7 @@ std::vector<ListedFile> ParseOutputList(const std::string& text) {
             continue;
         std::getline(words, file.name);
         // Only a plain name in the folder, and only a whole line.
-        if (file.name.empty() || file.name.find_first_of("/\\") != std::string::npos ||
-            lines.eof())
+        if (file.name.empty() || file.name.find_first_of("/\\") != std::string::npos || lines.eof())
             continue;
         files.push_back(std::move(file));
     }
@@ -61,8 +60,7 @@ host::Result<> OutputList::Add(const std::filesystem::path& path,
                                const host::FileIdentity& identity) {
     const std::string line = OutputListLine(ListedFile{host::PathText(path.filename()), identity});
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
-        return host::Failure{"cannot write " + host::PathText(path_) + ": " +
-                             std::strerror(errno)};
+        return host::Failure{"cannot write " + host::PathText(path_) + ": " + std::strerror(errno)};
     return host::Done{};
 }
 

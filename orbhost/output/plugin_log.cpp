@@ -13,8 +13,8 @@ host::Result<PluginLog> PluginLog::Open(const std::filesystem::path& path) {
 }
 
 PluginLog::PluginLog(PluginLog&& other) noexcept
-    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)),
-      file_(other.file_), named_(other.named_) {
+    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)), file_(other.file_),
+      named_(other.named_) {
     other.file_ = nullptr;
 }
 

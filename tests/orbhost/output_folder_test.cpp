@@ -32,9 +32,9 @@ std::filesystem::path WrittenFolder(const std::string& name) {
 } // namespace
 
 TEST(OutputFolder, KnowsTheFilesOfARun) {
-    for (const char* name : {"frame_00000.png", "frame_123456.png", "contact_sheet.png",
-                             "plugin.log", "first_frame_calls.txt", "frames.csv",
-                             "animation.frames"})
+    for (const char* name :
+         {"frame_00000.png", "frame_123456.png", "contact_sheet.png", "plugin.log",
+          "first_frame_calls.txt", "frames.csv", "animation.frames"})
         EXPECT_TRUE(IsOutputFileName(name)) << name;
     for (const char* name :
          {"frame_.png", "frame_1a.png", "frame_1.pngx", "frame_1.png.old", "notes.txt",
