@@ -195,7 +195,7 @@ names() {
     complete_png ö☃/out/frame_00000.png || fail "no picture in ö☃/out"
     expect 2 "cannot open the scenario 日本-none.scn" "$@" --out ö☃/out 日本-none.scn
     expect 1 "cannot load plug-in" "$@" --out ö☃/out --plugin ö☃/none.dll 日本.scn
-    grep -qF "ö☃/none.dll" err.txt || fail "the plug-in's name is lost: $(cat err.txt)"
+    grep -q 'ö☃[/\\]none.dll' err.txt || fail "the plug-in's name is lost: $(cat err.txt)"
 }
 
 # Writing that fails ends the run with status 1, naming the file and the reason, and
