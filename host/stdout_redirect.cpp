@@ -15,6 +15,11 @@ StdoutRedirect::StdoutRedirect(const std::filesystem::path& path) {
     std::fclose(file);
 }
 
+StdoutRedirect::StdoutRedirect(std::FILE* file) {
+    std::fflush(stdout);
+    savedDescriptor_ = RedirectStdout(file);
+}
+
 StdoutRedirect::~StdoutRedirect() {
     Restore();
 }

@@ -2,6 +2,7 @@
 // process, to a file for as long as the redirect lives.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 
 namespace host {
@@ -11,6 +12,8 @@ class StdoutRedirect {
     // Opens (truncating) the file at path; on failure nothing is redirected and
     // active() is false.
     explicit StdoutRedirect(const std::filesystem::path& path);
+    // To a file that is open for writing, and stays the caller's to close.
+    explicit StdoutRedirect(std::FILE* file);
     ~StdoutRedirect();
     StdoutRedirect(const StdoutRedirect&) = delete;
     StdoutRedirect& operator=(const StdoutRedirect&) = delete;

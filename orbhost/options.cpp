@@ -114,17 +114,24 @@ std::string ArgumentsError(const CLI::App& app, std::vector<std::string> left, O
     return "";
 }
 
+// A path option: the word, in UTF-8, made a path as it is on this system.
+CLI::Option* AddPath(CLI::App& app, const std::string& name, std::filesystem::path& path,
+                     const std::string& description) {
+    return app.add_option_function<std::string>(
+        name, [&path](const std::string& word) { path = host::PathFromText(word); }, description);
+}
+
 } // namespace
 
 void DeclareOptions(CLI::App& app, Options& options) {
-    app.add_option("SCENARIO", options.scenario, "The scenario to play")->type_name("FILE");
-    app.add_option("--plugin", options.plugin,
-                   "The plug-in to load (default: ORB-1.0 beside orbhost)")
+    AddPath(app, "SCENARIO", options.scenario, "The scenario to play")->type_name("FILE");
+    AddPath(app, "--plugin", options.plugin,
+            "The plug-in to load (default: ORB-1.0 beside orbhost)")
         ->type_name("FILE");
-    app.add_option("--fonts", options.fontFolder,
-                   "The host's font folder (default: fonts beside orbhost)")
+    AddPath(app, "--fonts", options.fontFolder,
+            "The host's font folder (default: fonts beside orbhost)")
         ->type_name("DIR");
-    app.add_option("--out", options.out, "Where pictures and the plug-in's log go (default: out)")
+    AddPath(app, "--out", options.out, "Where pictures and the plug-in's log go (default: out)")
         ->type_name("DIR");
     app.add_option("--every", options.every,
                    "A picture of every Nth frame, 0 for none (default: one a second)")
@@ -144,11 +151,11 @@ void DeclareOptions(CLI::App& app, Options& options) {
         ->check(Between(0, FastestAnimation));
     app.add_flag("--live", options.live,
                  "Fly in a window (Windows build); no scenario: level on the ground, heading 90");
-    app.add_option("--record", options.record,
-                   "With --live: write the flight as a scenario that batch mode plays")
+    AddPath(app, "--record", options.record,
+            "With --live: write the flight as a scenario that batch mode plays")
         ->type_name("FILE");
-    app.add_option("--screenshot", options.screenshot,
-                   "With --live: write the last screen shown as a PNG")
+    AddPath(app, "--screenshot", options.screenshot,
+            "With --live: write the last screen shown as a PNG")
         ->type_name("FILE");
 }
 

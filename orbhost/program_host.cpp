@@ -60,7 +60,9 @@ host::Result<> ProgramHost::Start(const std::filesystem::path& pluginPath) {
     if (failed)
         return host::Failure{"cannot tell where the plug-in " + host::PathText(pluginPath) +
                              " is: " + failed.message()};
-    if (host::Result<> loaded = host_.Load(fullPath.string()); !loaded)
+    // In UTF-8, with the system's separators.
+    const std::u8string native = fullPath.u8string();
+    if (host::Result<> loaded = host_.Load(std::string(native.begin(), native.end())); !loaded)
         return loaded;
     host_.Start();
     if (!fontError_.empty())

@@ -15,7 +15,12 @@ stage_build() {
     cmake --build --preset win32 --target orbhost orb_gif_maker
 }
 stage_fly() {
-    rm -f out/frame_*.png out/edge_cases/frame_*.png
+    # A folder that an older orbhost wrote has no list of its files: those are the demo's.
+    for folder in out out/edge_cases; do
+        [ -e "$folder/.orbhost.files" ] || rm -f "$folder"/frame_*.png "$folder"/contact_sheet.png \
+            "$folder"/plugin.log "$folder"/first_frame_calls.txt "$folder"/frames.csv \
+            "$folder"/animation.frames
+    done
     sh scripts/orbhost.sh --out out --animation 15 scenarios/demo.scn
 }
 # The animation's frames, from the real DLL, become a GIF on this machine.

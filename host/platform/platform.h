@@ -16,7 +16,7 @@ namespace host {
 // A loaded module: the handle the system gave it.
 using ModuleHandle = void*;
 
-// Loads the module at path; the failure reads "cannot load plug-in PATH: reason".
+// Loads the module at path (UTF-8); the failure reads "cannot load plug-in PATH: reason".
 Result<ModuleHandle> LoadModule(const std::string& path);
 // The address of an exported function, or null.
 void* FindExport(ModuleHandle module, const char* name);
@@ -25,6 +25,38 @@ void UnloadModule(ModuleHandle module);
 // Opens a file by its whole path, which on Windows fopen would take in the narrow code
 // page; mode as fopen takes it. Null when the file cannot be opened, with errno set.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
+
+// Makes a new file at path and opens it for writing: never a file that is there already,
+// nor through a link, whether it leads somewhere or nowhere. Null when the file cannot be
+// made, with errno set (EEXIST when something has the name). The file may be renamed while
+// it is open.
+std::FILE* CreateNewFile(const std::filesystem::path& path);
+
+// A file's identity on its system, the same under every name and kept by a rename: the
+// volume and the inode, or on Windows the volume's serial number and the file index.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of an open file; nothing where the system will not tell.
+std::optional<FileIdentity> IdentityOf(std::FILE* file);
+
+// What stands at a path, judged without following a link. On Windows a link may show as a
+// plain file; there a name whose file the system finds elsewhere is a link too.
+enum class EntryKind { Missing, File, Link, Other };
+struct Entry {
+    EntryKind kind = EntryKind::Missing;
+    FileIdentity identity; // of a plain file
+};
+Entry Inspect(const std::filesystem::path& path);
+
+// Renames a file over to, replacing a file or a link of that name, never what a link
+// leads to; the failure is the system's reason.
+Result<> RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes the name at path: a link, never what it leads to, where the system lets it
+// tell the two apart; call it on what Inspect found to be a plain file.
+Result<> RemoveFile(const std::filesystem::path& path);
 
 // Points the descriptor of standard output at file's; the descriptor it had before, to
 // hand to RestoreStdout, or -1 when nothing was redirected.
@@ -59,7 +91,8 @@ struct FileLock {
     std::intptr_t handle; // a file descriptor, or a Windows handle
 };
 // Takes the lock at path, making the file: no lock when another process holds it, and a
-// failure (the system's reason) when the file cannot be made.
+// failure (the system's reason, or "it is a link") when the file cannot be made or a link
+// stands in its place.
 Result<std::optional<FileLock>> TakeFileLock(const std::filesystem::path& path);
 // Lets the lock go and removes its file.
 void ReleaseFileLock(FileLock lock, const std::filesystem::path& path);

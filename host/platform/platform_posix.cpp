@@ -48,6 +48,53 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
     return std::fopen(path.c_str(), mode);
 }
 
+std::FILE* CreateNewFile(const std::filesystem::path& path) {
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (file < 0)
+        return nullptr;
+    std::FILE* stream = fdopen(file, "wb");
+    if (stream == nullptr) {
+        const int error = errno;
+        close(file);
+        unlink(path.c_str());
+        errno = error;
+    }
+    return stream;
+}
+
+std::optional<FileIdentity> IdentityOf(std::FILE* file) {
+    struct stat facts {};
+    if (fstat(fileno(file), &facts) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
+                        static_cast<std::uint64_t>(facts.st_ino)};
+}
+
+Entry Inspect(const std::filesystem::path& path) {
+    struct stat facts {};
+    if (lstat(path.c_str(), &facts) != 0)
+        return Entry{errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Other,
+                     {}};
+    if (S_ISLNK(facts.st_mode))
+        return Entry{EntryKind::Link, {}};
+    if (!S_ISREG(facts.st_mode))
+        return Entry{EntryKind::Other, {}};
+    return Entry{EntryKind::File, FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
+                                               static_cast<std::uint64_t>(facts.st_ino)}};
+}
+
+Result<> RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (rename(from.c_str(), to.c_str()) != 0)
+        return Failure{std::strerror(errno)};
+    return Done{};
+}
+
+Result<> RemoveFile(const std::filesystem::path& path) {
+    if (unlink(path.c_str()) != 0)
+        return Failure{std::strerror(errno)};
+    return Done{};
+}
+
 int RedirectStdout(std::FILE* file) {
     const int saved = dup(1);
     if (saved >= 0 && dup2(fileno(file), 1) < 0) {
@@ -107,13 +154,13 @@ bool Interrupted() {
     return interrupted;
 }
 
-// An advisory lock on the open file. A file that another run removed while this one
-// waited is not the lock any more: then try again with the new one.
+// An advisory lock on the open file, never opened through a link. A file that another run removed
+// while this one waited is not the lock any more: then try again with the new one.
 Result<std::optional<FileLock>> TakeFileLock(const std::filesystem::path& path) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        const int file = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (file < 0)
-            return Failure{std::strerror(errno)};
+            return Failure{errno == ELOOP ? "it is a link" : std::strerror(errno)};
         if (flock(file, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             close(file);

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cwchar>
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -22,10 +24,73 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     return interrupted.exchange(true) ? FALSE : TRUE;
 }
 
+std::wstring Wide(const std::string& text) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+std::string Utf8(const wchar_t* text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1)
+        return {};
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
+    narrow.pop_back();
+    return narrow;
+}
+
+// The C library's word for the system's errors that making a file meets.
+int ErrnoOf(DWORD code) {
+    switch (code) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+        return ENOENT;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    default:
+        return EACCES;
+    }
+}
+
+// The path by which the system knows an open file, or a folder opened for it: through
+// every link, to the file itself.
+std::wstring FinalPathOf(HANDLE file) {
+    wchar_t path[4096];
+    const DWORD length = GetFinalPathNameByHandleW(file, path, 4096, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= 4096)
+        return {};
+    return std::wstring(path, length);
+}
+
+std::wstring FinalPathOf(const std::filesystem::path& path, DWORD flags) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::wstring final = FinalPathOf(file);
+    CloseHandle(file);
+    return final;
+}
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& facts) {
+    return FileIdentity{facts.dwVolumeSerialNumber,
+                        (std::uint64_t{facts.nFileIndexHigh} << 32) | facts.nFileIndexLow};
+}
+
 } // namespace
 
 Result<ModuleHandle> LoadModule(const std::string& path) {
-    ModuleHandle handle = reinterpret_cast<ModuleHandle>(LoadLibraryA(path.c_str()));
+    ModuleHandle handle = reinterpret_cast<ModuleHandle>(LoadLibraryW(Wide(path).c_str()));
     if (handle != nullptr)
         return handle;
     const DWORD code = GetLastError();
@@ -44,6 +109,86 @@ void UnloadModule(ModuleHandle module) {
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
     const std::string narrow(mode);
     return _wfopen(path.c_str(), std::wstring(narrow.begin(), narrow.end()).c_str());
+}
+
+// CREATE_NEW refuses a name that is taken, a link's too, whichever way the link leads;
+// shared for deleting, so that the file can be renamed while it is open.
+std::FILE* CreateNewFile(const std::filesystem::path& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOf(GetLastError());
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(file), _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(file);
+        DeleteFileW(path.c_str());
+        errno = EMFILE;
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(descriptor, "wb");
+    if (stream == nullptr) {
+        _close(descriptor);
+        DeleteFileW(path.c_str());
+    }
+    return stream;
+}
+
+std::optional<FileIdentity> IdentityOf(std::FILE* file) {
+    BY_HANDLE_FILE_INFORMATION facts;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &facts))
+        return std::nullopt;
+    return IdentityOf(facts);
+}
+
+// A link of the system's shows as a reparse point. Under Wine a POSIX link shows as the
+// file it leads to, but an open handle's final path names that file: a plain file's final
+// path is its folder's followed by its own name.
+Entry Inspect(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = GetLastError();
+        return Entry{code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+                         ? EntryKind::Missing
+                         : EntryKind::Other,
+                     {}};
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return Entry{EntryKind::Link, {}};
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return Entry{EntryKind::Other, {}};
+    HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return Entry{EntryKind::Other, {}};
+    BY_HANDLE_FILE_INFORMATION facts;
+    const bool known = GetFileInformationByHandle(file, &facts) != 0;
+    const std::wstring final = FinalPathOf(file);
+    CloseHandle(file);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const std::wstring folderFinal = FinalPathOf(folder, FILE_FLAG_BACKUP_SEMANTICS);
+    const std::wstring expected = folderFinal + L"\\" + path.filename().wstring();
+    if (!known || final.empty() || folderFinal.empty())
+        return Entry{EntryKind::Other, {}};
+    if (_wcsicmp(final.c_str(), expected.c_str()) != 0)
+        return Entry{EntryKind::Link, {}};
+    return Entry{EntryKind::File, IdentityOf(facts)};
+}
+
+Result<> RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return Failure{SystemErrorText(GetLastError())};
+    return Done{};
+}
+
+Result<> RemoveFile(const std::filesystem::path& path) {
+    if (!DeleteFileW(path.c_str()))
+        return Failure{SystemErrorText(GetLastError())};
+    return Done{};
 }
 
 int RedirectStdout(std::FILE* file) {
@@ -81,19 +226,27 @@ std::string SystemErrorText(std::uint32_t code) {
 }
 
 std::filesystem::path ProgramFolder() {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length == MAX_PATH)
+    wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+    if (length == 0 || length == 32768)
         return {};
-    return std::filesystem::path(std::string(path, length)).parent_path();
+    return std::filesystem::path(std::wstring(path, length)).parent_path();
 }
 
 const char* PluginFileName() {
     return "ORB-1.0.dll";
 }
 
-std::vector<std::string> CommandLine(int argc, char** argv) {
-    return std::vector<std::string>(argv + 1, argv + argc);
+// The narrow argv holds the words in the ANSI code page, which loses what it cannot show:
+// the wide command line, in UTF-8, keeps every character.
+std::vector<std::string> CommandLine(int, char**) {
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> line;
+    for (int word = 1; word < count; ++word)
+        line.push_back(Utf8(words[word]));
+    LocalFree(words);
+    return line;
 }
 
 bool StderrIsTerminal() {
@@ -108,8 +261,11 @@ bool Interrupted() {
     return interrupted;
 }
 
-// Open without sharing, the file is the lock; the system deletes it when the handle closes.
+// Open without sharing, the file is the lock; the system deletes it when the handle closes,
+// so a link in its place is refused first: deleting it would delete what it leads to.
 Result<std::optional<FileLock>> TakeFileLock(const std::filesystem::path& path) {
+    if (Inspect(path).kind == EntryKind::Link)
+        return Failure{"it is a link"};
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file != INVALID_HANDLE_VALUE)

@@ -94,7 +94,7 @@ host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
     const std::vector<std::int64_t> sheetFrames = SheetFrameNumbers(lastFrame, options.sheetCount);
     std::optional<host::Result<PartFile>> record;
     if (!options.framesFile.empty()) {
-        record.emplace(PartFile::Open(options.framesFile));
+        record.emplace(PartFile::Open(options.framesFile, options.list));
         if (*record)
             (void)(*record)->Write(FrameRecordHeader());
     }
@@ -130,7 +130,7 @@ host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
             callsListed = true;
             ListedFrame frame = DrawListingCalls(host, picture || onSheet || animated);
             drawn = std::move(frame.drawn);
-            keep(WriteWholeFile(options.callsFile, frame.listing));
+            keep(WriteWholeFile(options.callsFile, frame.listing, options.list));
         } else {
             drawn = host.DrawFrame(picture || onSheet || animated);
         }
@@ -138,7 +138,7 @@ host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
         if (!drawn.windows.empty())
             result.drawHookTimes.Add(drawn.drawHookMicroseconds);
         if (picture && status) {
-            keep(WritePng(options.outFolder / PictureName(n), host.screen()));
+            keep(WritePng(options.outFolder / PictureName(n), host.screen(), options.list));
             result.pictures += status ? 1 : 0;
         }
         if (animated && status)

@@ -26,6 +26,7 @@ struct PlayOptions {
                                             // (an empty path: none)
     AnimationRecorder* animation = nullptr; // takes every animationStep-th frame; null none
     int animationStep = 1;
+    OutputList* list = nullptr; // where each file written is listed; null none
 };
 
 struct PlayResult {

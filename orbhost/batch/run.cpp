@@ -10,6 +10,7 @@
 #include "orbhost/failure.h"
 #include "orbhost/output/animation_recorder.h"
 #include "orbhost/output/output_folder.h"
+#include "orbhost/output/plugin_log.h"
 #include "orbhost/output/png_writer.h"
 #include "orbhost/scenario/scenario_file.h"
 #include "orbhost/screen/contact_sheet.h"
@@ -48,31 +49,50 @@ int EveryOf(const Scenario& scenario, const Options& options) {
                               : std::max(1, static_cast<int>(std::lround(scenario.rate)));
 }
 
-// The plug-in loaded, started on the scenario's screen and played to; shut down on return.
+// The plug-in loaded and started on the scenario's screen, and played to; shut down on
+// return. The earlier run's files go only once the plug-in and its fonts are there.
 host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const Options& options,
-                                      const std::filesystem::path& logPath,
-                                      AnimationRecorder* animation, int animationStep) {
+                                      OutputFolder& folder, PluginLog& log,
+                                      std::optional<AnimationRecorder>& animation,
+                                      int animationStep) {
     ProgramHost host(FontFolderOf(options));
     host.SetScreen(scenario.screenWidth, scenario.screenHeight);
     if (const host::Result<> started = host.Start(PluginOf(options)); !started)
         return host::Failure{started.error()};
+    if (const host::Result<> cleared = folder.Clear(); !cleared)
+        return host::Failure{cleared.error()};
+    if (const host::Result<> named = log.Name(*folder.list()); !named)
+        return host::Failure{named.error()};
     std::fputs(DescribePlugin(host.host()).c_str(), stderr);
+    if (options.animation > 0) {
+        host::Result<AnimationRecorder> opened = AnimationRecorder::Open(
+            options.out / AnimationFile, animationStep / scenario.rate, folder.list());
+        if (!opened)
+            return host::Failure{opened.error()};
+        animation.emplace(std::move(*opened));
+    }
     const int every = EveryOf(scenario, options);
     return Play(scenario, host,
                 PlayOptions{options.out, every, options.sheet, options.out / CallsFile,
-                            options.out / FramesFile, logPath, animation, animationStep});
+                            options.out / FramesFile, options.out / LogFile,
+                            animation ? &*animation : nullptr, animationStep, folder.list()});
 }
 
 // The run with the plug-in's output in the log.
 host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const Options& options,
-                                      AnimationRecorder* animation, int animationStep) {
+                                      OutputFolder& folder,
+                                      std::optional<AnimationRecorder>& animation,
+                                      int animationStep) {
     const std::filesystem::path logPath = options.out / LogFile;
-    host::StdoutRedirect log(logPath);
-    if (!log.active())
+    host::Result<PluginLog> log = PluginLog::Open(logPath);
+    if (!log)
+        return host::Failure{log.error()};
+    host::StdoutRedirect redirect(log->file());
+    if (!redirect.active())
         return host::Failure{"cannot write " + host::PathText(logPath) + ": " +
                              std::strerror(errno)};
     host::Result<PlayResult> played =
-        StartAndPlay(scenario, options, logPath, animation, animationStep);
+        StartAndPlay(scenario, options, folder, *log, animation, animationStep);
     if (!played)
         return played;
     // What the plug-in wrote while it shut down goes into the log too.
@@ -109,15 +129,8 @@ int RunBatch(const Options& options) {
 
     const auto start = std::chrono::steady_clock::now();
     std::optional<AnimationRecorder> animation;
-    if (options.animation > 0) {
-        host::Result<AnimationRecorder> opened =
-            AnimationRecorder::Open(options.out / AnimationFile, animationStep / scenario.rate);
-        if (!opened)
-            return Fail(opened.error());
-        animation.emplace(std::move(*opened));
-    }
     const host::Result<PlayResult> played =
-        PlayToPlugin(scenario, options, animation ? &*animation : nullptr, animationStep);
+        PlayToPlugin(scenario, options, folder, animation, animationStep);
     if (!played)
         return Fail(played.error());
     if (played->interrupted) {
@@ -129,8 +142,9 @@ int RunBatch(const Options& options) {
             return Fail(finished.error());
     const bool sheet = !played->sheet.empty();
     if (sheet) {
-        const host::Result<> written = WritePng(
-            options.out / SheetFile, ContactSheet(played->sheet, options.columns, *labelFont));
+        const host::Result<> written =
+            WritePng(options.out / SheetFile,
+                     ContactSheet(played->sheet, options.columns, *labelFont), folder.list());
         if (!written)
             return Fail(written.error());
     }

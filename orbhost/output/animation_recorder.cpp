@@ -40,8 +40,8 @@ int AnimationFrameStep(double rate, int framesPerSecond) {
 }
 
 host::Result<AnimationRecorder> AnimationRecorder::Open(const std::filesystem::path& path,
-                                                        double interval) {
-    host::Result<PartFile> file = PartFile::Open(path);
+                                                        double interval, OutputList* list) {
+    host::Result<PartFile> file = PartFile::Open(path, list);
     if (!file)
         return host::Failure{file.error()};
     std::ostringstream header;

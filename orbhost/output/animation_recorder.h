@@ -29,8 +29,10 @@ class AnimationRecorder {
   public:
     // The file appears at path when Finish succeeds; until then it is written under its
     // temporary name, which goes when the recorder does unfinished. interval is the time
-    // between two frames, in seconds.
-    static host::Result<AnimationRecorder> Open(const std::filesystem::path& path, double interval);
+    // between two frames, in seconds. With a list, the file is added to it once it has its
+    // name.
+    static host::Result<AnimationRecorder> Open(const std::filesystem::path& path, double interval,
+                                                OutputList* list = nullptr);
     AnimationRecorder(AnimationRecorder&&) = default;
     AnimationRecorder& operator=(AnimationRecorder&&) = delete;
     AnimationRecorder(const AnimationRecorder&) = delete;

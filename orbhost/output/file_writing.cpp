@@ -1,7 +1,7 @@
 #include "orbhost/output/file_writing.h"
 
 #include "host/path_text.h"
-#include "host/platform/platform.h"
+#include "host/temporary_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,21 +9,19 @@
 
 namespace orbhost {
 
-std::filesystem::path PartPathOf(const std::filesystem::path& path) {
-    std::filesystem::path part = path;
-    part += ".part";
-    return part;
-}
-
-host::Result<PartFile> PartFile::Open(std::filesystem::path path) {
-    std::FILE* file = host::OpenFile(PartPathOf(path), "wb");
-    if (file == nullptr)
-        return host::Failure{"cannot write " + host::PathText(path) + ": " + std::strerror(errno)};
-    return PartFile(std::move(path), file);
+host::Result<PartFile> PartFile::Open(std::filesystem::path path, OutputList* list) {
+    host::Result<host::TemporaryFile> made = host::CreateTemporaryFile(path);
+    if (!made)
+        return host::Failure{"cannot write " + host::PathText(path) + ": " + made.error()};
+    PartFile file(std::move(path), std::move(made->path), made->file, list);
+    // Taken now: the name may lead elsewhere by the time the file has it.
+    file.identity_ = host::IdentityOf(file.file_);
+    return file;
 }
 
 PartFile::PartFile(PartFile&& other) noexcept
-    : path_(std::move(other.path_)), file_(other.file_), committed_(other.committed_),
+    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)), file_(other.file_),
+      list_(other.list_), identity_(other.identity_), committed_(other.committed_),
       error_(std::move(other.error_)) {
     // The file is this one's now: the one moved from neither closes nor removes it.
     other.file_ = nullptr;
@@ -33,10 +31,8 @@ PartFile::PartFile(PartFile&& other) noexcept
 PartFile::~PartFile() {
     if (file_ != nullptr)
         std::fclose(file_);
-    if (!committed_) {
-        std::error_code ignored;
-        std::filesystem::remove(PartPathOf(path_), ignored);
-    }
+    if (!committed_)
+        (void)host::RemoveFile(temporary_);
 }
 
 host::Result<> PartFile::Fail(const std::string& reason) {
@@ -78,16 +74,19 @@ host::Result<> PartFile::Commit() {
     file_ = nullptr;
     if (!closed)
         return Fail(std::strerror(errno));
-    std::error_code failed;
-    std::filesystem::rename(PartPathOf(path_), path_, failed);
-    if (failed)
-        return Fail(failed.message());
+    if (host::Result<> renamed = host::RenameOver(temporary_, path_); !renamed)
+        return Fail(renamed.error());
     committed_ = true;
-    return host::Done{};
+    if (list_ == nullptr)
+        return host::Done{};
+    if (!identity_)
+        return Fail("the system does not tell which file it is");
+    return list_->Add(path_, *identity_);
 }
 
-host::Result<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-    host::Result<PartFile> file = PartFile::Open(path);
+host::Result<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
+                              OutputList* list) {
+    host::Result<PartFile> file = PartFile::Open(path, list);
     if (!file)
         return host::Failure{file.error()};
     if (host::Result<> written = file->Write(bytes); !written)

@@ -1,26 +1,28 @@
 // Writing output files so that each is complete or absent: the bytes go to a temporary
-// name beside the file, which is renamed over it only once everything was written.
+// file beside the file, made exclusively under a name of its own, which is renamed over it
+// only once everything was written. The rename replaces a link of the name, never what the
+// link leads to.
 #pragma once
 
+#include "host/platform/platform.h"
 #include "host/result.h"
+#include "orbhost/output/output_list.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace orbhost {
 
-// The temporary name of a file being written: the name with ".part" after it.
-std::filesystem::path PartPathOf(const std::filesystem::path& path);
-
 // A file written piece by piece under its temporary name. Failures read
 // "cannot write PATH: reason"; after one, every later call fails with it.
 class PartFile {
   public:
-    // Opens the temporary file.
-    static host::Result<PartFile> Open(std::filesystem::path path);
+    // Opens the temporary file. With a list, the file is added to it once it has its name.
+    static host::Result<PartFile> Open(std::filesystem::path path, OutputList* list = nullptr);
     // Without Commit, the temporary file is removed.
     ~PartFile();
     PartFile(PartFile&& other) noexcept;
@@ -36,17 +38,25 @@ class PartFile {
     // Closes the file and renames it over the path.
     host::Result<> Commit();
 
+    const std::filesystem::path& temporaryPath() const { return temporary_; }
+
   private:
-    PartFile(std::filesystem::path path, std::FILE* file) : path_(std::move(path)), file_(file) {}
+    PartFile(std::filesystem::path path, std::filesystem::path temporary, std::FILE* file,
+             OutputList* list)
+        : path_(std::move(path)), temporary_(std::move(temporary)), file_(file), list_(list) {}
     host::Result<> Fail(const std::string& reason);
 
     std::filesystem::path path_;
+    std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
+    OutputList* list_ = nullptr;
+    std::optional<host::FileIdentity> identity_;
     bool committed_ = false;
     std::string error_;
 };
 
 // Writes the whole file.
-host::Result<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+host::Result<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
+                              OutputList* list = nullptr);
 
 } // namespace orbhost

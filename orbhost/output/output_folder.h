@@ -1,11 +1,16 @@
-// The output folder of a run: taken by one run at a time, and cleared of the files that
-// an earlier run wrote there, so that what it holds afterwards is this run's alone.
+// The output folder of a run: taken by one run at a time, and cleared of the files that an
+// earlier run wrote there, so that what it holds afterwards is this run's alone. Only what
+// an earlier run listed as its own, and is still the file it wrote, is removed; a link, or
+// a file of anyone else's, where the run's files go stops the run before it starts.
 #pragma once
 
+#include "orbhost/output/output_list.h"
 #include "orbhost/output/output_lock.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orbhost {
 
@@ -15,23 +20,29 @@ constexpr const char* LogFile = "plugin.log";
 constexpr const char* CallsFile = "first_frame_calls.txt";
 constexpr const char* FramesFile = "frames.csv";
 constexpr const char* AnimationFile = "animation.frames";
-// Made of the animation's frames by the GIF maker; cleared with them, so that no GIF of an
-// earlier run stays beside this run's output.
-constexpr const char* AnimationGifFile = "animation.gif";
 constexpr const char* LockFile = ".orbhost.lock";
 
-// Whether a file name is of a kind a run writes into its folder (a frame's picture, one of
-// the files above but the lock), or the temporary name of one.
+// Whether a file name is of a kind a run writes into its folder: a frame's picture, or one
+// of the files above but the lock.
 bool IsOutputFileName(const std::string& name);
 
 class OutputFolder {
   public:
-    // Makes the folder when it is missing, takes it with the lock file and removes the
-    // plain files of the run's kinds.
+    // Makes the folder when it is missing, takes it with the lock file and reads the list
+    // of the earlier run. Fails, naming the file, where a link or a file that the list does
+    // not hold has the name of a file of the run's kinds. Removes nothing.
     host::Result<> Take(const std::filesystem::path& folder);
+    // Removes the earlier run's files that are still the ones it wrote, and starts this
+    // run's list.
+    host::Result<> Clear();
+    // This run's list, once cleared.
+    OutputList* list() { return list_ ? &*list_ : nullptr; }
 
   private:
+    std::filesystem::path folder_;
     OutputLock lock_;
+    std::vector<ListedFile> earlier_; // found in the folder as listed
+    std::optional<OutputList> list_;
 };
 
 } // namespace orbhost

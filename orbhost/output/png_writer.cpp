@@ -21,7 +21,7 @@ void AppendToBytes(void* context, void* data, int size) {
 
 } // namespace
 
-host::Result<> WritePng(const std::filesystem::path& path, const Image& image) {
+host::Result<> WritePng(const std::filesystem::path& path, const Image& image, OutputList* list) {
     const PictureSize size{image.width, image.height};
     if (!PictureFits(size) ||
         image.pixels.size() != static_cast<std::size_t>(size.width * size.height))
@@ -33,8 +33,8 @@ host::Result<> WritePng(const std::filesystem::path& path, const Image& image) {
                                image.width * 3) == 0)
         return host::Failure{"cannot write " + host::PathText(path) +
                              ": the picture could not be encoded"};
-    return WriteWholeFile(path,
-                          std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    return WriteWholeFile(
+        path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), list);
 }
 
 } // namespace orbhost

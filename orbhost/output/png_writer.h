@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/result.h"
+#include "orbhost/output/output_list.h"
 #include "orbhost/screen/image.h"
 
 #include <filesystem>
@@ -9,7 +10,8 @@
 
 namespace orbhost {
 
-// Fails with "cannot write PATH: reason".
-host::Result<> WritePng(const std::filesystem::path& path, const Image& image);
+// Fails with "cannot write PATH: reason". With a list, the file is added to it.
+host::Result<> WritePng(const std::filesystem::path& path, const Image& image,
+                        OutputList* list = nullptr);
 
 } // namespace orbhost

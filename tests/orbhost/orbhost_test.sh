@@ -104,13 +104,14 @@ events() {
     grep -q 'DrawHook median [0-9.]* us, worst [0-9.]* us' err.txt || fail "no DrawHook times"
 }
 
-# Files of an earlier run go; a second run cannot write into a folder that one is using;
-# Ctrl-C stops after the frame being drawn, with every file complete and no animation.
+# A second run removes what the first wrote and nothing else; a second run cannot write into
+# a folder that one is using; Ctrl-C stops after the frame being drawn, with every file
+# complete and no animation.
 output() {
     printf 'rate 1000\nat 0 pitch 0\nat 0 key W\nat 60 roll 360\n' >long_run.scn
+    expect 0 "frames drawn" "$@" --out o --every 1 --sheet 5 --animation 15 short.scn
     mkdir -p o/keep_folder
-    for file in frame_99999.png frame_99999.png.part first_frame_calls.txt frames.csv \
-        animation.frames animation.gif keep.txt frame_1.pngx; do
+    for file in frame_1.pngx frames.csv.part frame_00000.png.part animation.gif keep.txt; do
         echo earlier >"o/$file"
     done
     "$@" --out o --every 50 --sheet 0 --animation 15 long_run.scn </dev/null >/dev/null 2>first.txt &
@@ -121,12 +122,13 @@ output() {
         waited=$((waited + 1))
     done
     [ -e o/frame_00100.png ] || fail "the long run wrote no pictures: $(cat first.txt)"
-    for file in frame_99999.png frame_99999.png.part first_frame_calls.txt frames.csv \
-        animation.frames animation.gif; do
-        ! grep -qs earlier "o/$file" || fail "o/$file of an earlier run is still there"
+    for file in frame_00029.png contact_sheet.png; do
+        [ ! -e "o/$file" ] || fail "o/$file of the earlier run is still there"
     done
-    [ -e o/keep.txt ] && [ -e o/frame_1.pngx ] && [ -d o/keep_folder ] ||
-        fail "a file that is not orbhost's was removed"
+    for file in frame_1.pngx frames.csv.part frame_00000.png.part animation.gif keep.txt; do
+        grep -qs earlier "o/$file" || fail "o/$file, not orbhost's, was removed or written"
+    done
+    [ -d o/keep_folder ] || fail "a folder that is not orbhost's was removed"
     expect 1 "another orbhost run is writing into o" "$@" --out o --sheet 0 short.scn
 
     kill -INT $first
@@ -139,34 +141,110 @@ output() {
     for picture in o/frame_*.png; do
         complete_png "$picture" || fail "$picture is not complete"
     done
-    [ -z "$(ls o | grep '\.part$')" ] || fail "temporary files were left: $(ls o)"
+    [ -z "$(ls o | grep '[0-9]\.part$')" ] || fail "temporary files were left: $(ls o)"
     drawn=$(sed -n 's/.*interrupted after \([0-9]*\) of.*/\1/p' first.txt)
     [ "$(lines o/frames.csv)" = $((drawn + 1)) ] || fail "frames.csv has not $drawn frames"
     [ "$(tail -c 1 o/plugin.log | od -An -c | tr -d ' ')" = '\n' ] ||
         fail "plugin.log ends inside a line"
     [ ! -e o/.orbhost.lock ] || fail "the lock file was left behind"
     expect 0 "frames drawn" "$@" --out o --sheet 0 short.scn
+    [ ! -e o/frame_00050.png ] || fail "pictures of the interrupted run are left"
+}
+
+# A run that cannot start leaves the last results as they were; a file of another's where
+# the run's files go stops the run before anything is removed.
+kept() {
+    mkdir -p one_font
+    cp "$(dirname "$(echo "$@" | sed 's/.* //')")/fonts/FTASCI10.RAW" one_font/
+    expect 0 "frames drawn" "$@" --out r --sheet 2 short.scn
+    ls -l r >before.txt
+    table "$@" <<CASES
+1|cannot load plug-in|--out r --plugin no-such-plugin.so short.scn
+1|cannot open no-fonts/FTASCI10.RAW|--out r --fonts no-fonts short.scn
+1|FTTINY7.RAW|--out r --fonts one_font short.scn
+CASES
+    ls -l r >after.txt
+    cmp -s before.txt after.txt || fail "a run that could not start changed r/: $(cat after.txt)"
+    mkdir docs
+    echo "the project's" >docs/contact_sheet.png
+    expect 1 "docs/contact_sheet.png was not written by orbhost" "$@" --out docs short.scn
+    grep -q "the project's" docs/contact_sheet.png || fail "docs/contact_sheet.png was touched"
+    [ "$(ls docs)" = contact_sheet.png ] || fail "the refused run wrote into docs: $(ls docs)"
+}
+
+# A link where a file of the run's goes stops the run, naming it, before anything is
+# written or removed; what the link leads to is left as it was.
+links() {
+    mkdir -p else
+    for file in plugin.log frames.csv frame_00005.png first_frame_calls.txt .orbhost.lock \
+        .orbhost.files; do
+        rm -rf o && mkdir o
+        expect 0 "frames drawn" "$@" --out o --every 5 --sheet 0 short.scn
+        echo holiday >else/holiday.png
+        rm -f "o/$file" && ln -s ../else/holiday.png "o/$file"
+        expect 1 "o/$file" "$@" --out o --every 5 --sheet 0 short.scn
+        grep -q link err.txt || fail "the error for o/$file does not say it is a link"
+        [ "$(cat else/holiday.png)" = holiday ] || fail "the link o/$file was followed"
+        [ -e o/frame_00000.png ] || fail "the refused run removed o/frame_00000.png ($file)"
+        expect 1 "o/$file" "$@" --out o --plugin no-such-plugin.so short.scn
+        [ "$(cat else/holiday.png)" = holiday ] || fail "the link o/$file was followed"
+    done
+}
+
+# Names outside the ANSI code page, in the scenario, the folder and the plug-in's path.
+names() {
+    cp short.scn 日本.scn
+    mkdir -p ö☃
+    plugin=$(dirname "$(echo "$@" | sed 's/.* //')")/$(
+        [ "$windows" = yes ] && echo ORB-1.0.dll || echo ORB-1.0.so
+    )
+    cp "$plugin" ö☃/
+    expect 0 "frames drawn" "$@" --out ö☃/out --plugin ö☃/"$(basename "$plugin")" 日本.scn
+    grep -qF "ö☃/out/" err.txt || fail "the summary does not name ö☃/out: $(cat err.txt)"
+    complete_png ö☃/out/frame_00000.png || fail "no picture in ö☃/out"
+    expect 2 "cannot open the scenario 日本-none.scn" "$@" --out ö☃/out 日本-none.scn
+    expect 1 "cannot load plug-in" "$@" --out ö☃/out --plugin ö☃/none.dll 日本.scn
+    grep -q 'ö☃[/\\]none.dll' err.txt || fail "the plug-in's name is lost: $(cat err.txt)"
 }
 
 # Writing that fails ends the run with status 1, naming the file and the reason, and
-# leaves no half-written picture. A link to the full device stands in for a full disk.
-# Wine does not always hand on the system's reason, so there any reason will do.
+# leaves no half-written file. A limit on the size of files stands in for a full disk, each
+# case's file the first to reach it. Wine does not always hand on the system's reason, so
+# there any reason will do.
 full_disk() {
-    if [ "$windows" = yes ]; then full_reason=; else full_reason="No space left on device"; fi
-    for file in plugin.log frame_00000.png.part frames.csv.part first_frame_calls.txt.part \
-        contact_sheet.png.part animation.frames.part; do
-        rm -rf o && mkdir o && ln -s /dev/full "o/$file"
-        target=${file%.part}
-        expect 1 "cannot write o/$target: $full_reason" "$@" --out o --animation 15 short.scn
-        [ "$target" = plugin.log ] || [ ! -e "o/$target" ] || fail "o/$target was left behind"
+    if [ "$windows" = yes ]; then full_reason=; else full_reason="File too large"; fi
+    printf 'at 0 pitch 0\nend 20\n' >still.scn
+    while read -r blocks file arguments; do
+        rm -rf o
+        (
+            trap '' XFSZ
+            ulimit -f "$blocks"
+            eval "run \"\$@\" --out o $arguments"
+            echo "$status" >status.txt
+        )
+        status=$(cat status.txt)
+        [ "$status" = 1 ] || fail "status $status, not 1, for $file: $(cat err.txt)"
+        grep -qF "cannot write o/$file: $full_reason" err.txt ||
+            fail "no 'cannot write o/$file: $full_reason': $(cat err.txt)"
+        [ "$file" = plugin.log ] || [ ! -e "o/$file" ] || fail "o/$file was left behind"
+        [ -z "$(ls o | grep '\.part$')" ] || fail "temporary files were left: $(ls o)"
         [ "$(grep -c . err.txt)" -le 3 ] || fail "more than a line of error: $(cat err.txt)"
-    done
+    done <<CASES
+4 first_frame_calls.txt --every 0 --sheet 0 short.scn
+20 frame_00000.png --sheet 0 short.scn
+12 animation.frames --every 0 --sheet 0 --animation 15 short.scn
+12 contact_sheet.png --every 0 short.scn
+12 frames.csv --every 0 --sheet 0 still.scn
+CASES
 }
 
 case "$group" in
 inputs) inputs "$@" ;;
 events) events "$@" ;;
 output) output "$@" ;;
+kept) kept "$@" ;;
+links) links "$@" ;;
+names) names "$@" ;;
 full_disk) full_disk "$@" ;;
 *) fail "no group $group" ;;
 esac
