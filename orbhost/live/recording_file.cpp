@@ -14,7 +14,7 @@ host::Result<RecordingFile> RecordingFile::Open(std::filesystem::path path) {
 
 host::Result<> RecordingFile::Update(const Recording& recording, double end) {
     std::error_code failed;
-    if (!std::filesystem::exists(PartPathOf(path_), failed)) {
+    if (!std::filesystem::exists(file_->temporaryPath(), failed)) {
         if (path_.has_parent_path())
             std::filesystem::create_directories(path_.parent_path(), failed);
         // The old file goes first: closing it would remove the new one of the same name.

@@ -1,7 +1,7 @@
 // A live flight's recording on disk while the flight goes on, so that it outlives whatever
-// ends the program: the temporary file beside the recording (its name with ".part" after
-// it) holds every whole statement so far and an end, brought up to date at least every
-// second, and plays as it stands. Finishing renames it into place.
+// ends the program: the temporary file beside the recording (its name followed by
+// ".PID-N.part") holds every whole statement so far and an end, brought up to date at least
+// every second, and plays as it stands. Finishing renames it into place.
 #pragma once
 
 #include "host/result.h"
@@ -23,6 +23,9 @@ class RecordingFile {
     host::Result<> Update(const Recording& recording, double end);
     // The last update, and the recording goes into place.
     host::Result<> Finish(const Recording& recording, double end);
+
+    // Where the recording is until it is finished.
+    const std::filesystem::path& temporaryPath() const { return file_->temporaryPath(); }
 
   private:
     RecordingFile(std::filesystem::path path, PartFile file)

@@ -185,11 +185,11 @@ wait_for_end 20 "within 2 s of the close box at rate 0.01"
 start_flight slow.scn --record interrupted.scn
 sleep 1
 # The next frame is 100 s off, and the first is on disk already.
-grep -q '^at 0 pitch 0 ' interrupted.scn.part || fail "the first frame is not on disk at rate 0.01"
+grep -q '^at 0 pitch 0 ' interrupted.scn.*.part || fail "the first frame is not on disk at rate 0.01"
 kill -INT "$orbhost_pid"
 wait_for_end 20 "within 2 s of Ctrl-C at rate 0.01"
 [ "$(exit_status)" = 130 ] || fail "Ctrl-C gave status $(exit_status)"
-[ -f interrupted.scn ] && [ ! -e interrupted.scn.part ] || fail "Ctrl-C left no finished recording"
+[ -f interrupted.scn ] && ! ls interrupted.scn.*.part >/dev/null 2>&1 || fail "Ctrl-C left no finished recording"
 
 # Ended without notice (TERM, which Wine does not pass on), the flight leaves its recording
 # under the temporary name, made again where its folder went, and it plays as it stands.
@@ -200,10 +200,12 @@ rm -rf rec
 sleep 2
 kill -TERM "$orbhost_pid"
 wait_for_end 50 "on TERM"
-[ -f rec/cut.scn.part ] && [ ! -e rec/cut.scn ] || fail "the cut-off recording is not in rec/cut.scn.part"
-cut_end=$(awk '$1 == "end" { print $2 }' rec/cut.scn.part)
+# The temporary file's name is the recording's followed by ".PID-N.part".
+cut=$(ls rec/cut.scn.*.part 2>/dev/null | head -n 1)
+[ -f "$cut" ] && [ ! -e rec/cut.scn ] || fail "the cut-off recording is not in rec/cut.scn.PID-N.part"
+cut_end=$(awk '$1 == "end" { print $2 }' "$cut")
 awk -v end="$cut_end" 'BEGIN { exit !(end >= 2.0) }' || fail "the cut-off recording ends at $cut_end s"
-wine "$orbhost" --out cut_replay --every 0 --sheet 0 rec/cut.scn.part >cut_replay.log 2>&1 ||
+wine "$orbhost" --out cut_replay --every 0 --sheet 0 "$cut" >cut_replay.log 2>&1 ||
     fail "the cut-off recording does not play: $(cat cut_replay.log)"
 
 # A screenshot that cannot be written leaves the recording whole.

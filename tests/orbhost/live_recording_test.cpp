@@ -155,7 +155,7 @@ TEST(LiveRecording, OnDiskDuringTheFlightPlaysAsItStands) {
     RecordingFile& file = *opened;
     const auto expectPlays = [&](double end, std::size_t keyFrames) {
         const host::Result<Scenario> parsed =
-            ParseScenario(Contents(PartPathOf(path)), "flight.scn.part");
+            ParseScenario(Contents(file.temporaryPath()), "flight.scn.part");
         ASSERT_TRUE(parsed) << parsed.error();
         EXPECT_EQ(parsed->end, end);
         EXPECT_EQ(parsed->keyFrames.size(), keyFrames);
@@ -177,9 +177,10 @@ TEST(LiveRecording, OnDiskDuringTheFlightPlaysAsItStands) {
     ASSERT_TRUE(file.Update(recording, 4.0));
     expectPlays(4.0, 3);
 
+    const std::filesystem::path temporary = file.temporaryPath();
     const host::Result<> finished = file.Finish(recording, 5.0);
     ASSERT_TRUE(finished) << finished.error();
-    EXPECT_FALSE(std::filesystem::exists(PartPathOf(path)));
+    EXPECT_FALSE(std::filesystem::exists(temporary));
     const host::Result<Scenario> parsed = ParseScenario(Contents(path), "flight.scn");
     ASSERT_TRUE(parsed) << parsed.error();
     EXPECT_EQ(parsed->end, 5.0);
