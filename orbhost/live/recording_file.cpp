@@ -39,9 +39,19 @@ host::Result<> RecordingFile::Update(const Recording& recording, double end) {
 }
 
 host::Result<> RecordingFile::Finish(const Recording& recording, double end) {
-    if (host::Result<> updated = Update(recording, end); !updated)
-        return updated;
-    return file_->Commit();
+    host::Result<> finished = Update(recording, end);
+    if (finished)
+        finished = file_->Commit();
+    if (finished)
+        return finished;
+    // Windows lets the open file be deleted and keeps it in sight until it closes: the
+    // recording is still whole in memory, and is written again.
+    std::error_code failed;
+    if (path_.has_parent_path())
+        std::filesystem::create_directories(path_.parent_path(), failed);
+    if (WriteWholeFile(path_, recording.Finish(end)))
+        return host::Done{};
+    return finished;
 }
 
 } // namespace orbhost

@@ -21,7 +21,8 @@ class RecordingFile {
     // Writes what the recording gained since the last call and an end at end. Where the
     // temporary file has gone (its folder removed), it is made again with everything.
     host::Result<> Update(const Recording& recording, double end);
-    // The last update, and the recording goes into place.
+    // The last update, and the recording goes into place; where its temporary file was
+    // lost, the recording is written into place whole.
     host::Result<> Finish(const Recording& recording, double end);
 
     // Where the recording is until it is finished.

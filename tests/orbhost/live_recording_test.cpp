@@ -143,7 +143,7 @@ std::string Contents(const std::filesystem::path& path) {
 
 // The recording on disk during the flight: after every update a whole scenario that plays
 // to the flight so far, even where a shorter end replaced a longer one and where the
-// folder went away; finished, it is in place and its temporary file gone.
+// temporary file was removed; finished, it is in place and its temporary file gone.
 TEST(LiveRecording, OnDiskDuringTheFlightPlaysAsItStands) {
     const std::filesystem::path folder = host::ScratchPath("recording_file");
     std::filesystem::remove_all(folder);
@@ -170,9 +170,9 @@ TEST(LiveRecording, OnDiskDuringTheFlightPlaysAsItStands) {
     ASSERT_TRUE(file.Update(recording, 3.0));
     expectPlays(3.0, 2);
 
-    // Windows refuses to remove a folder with an open file in it; from outside Wine it goes.
-    std::error_code refused;
-    std::filesystem::remove_all(folder, refused);
+    // The temporary file removed during the flight (the live window's test removes its
+    // whole folder from outside Wine).
+    std::filesystem::remove(file.temporaryPath());
     recording.KeyFrame(KeyFrame{4.0, FlightValues{}});
     ASSERT_TRUE(file.Update(recording, 4.0));
     expectPlays(4.0, 3);
