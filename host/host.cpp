@@ -42,34 +42,55 @@ bool Host::Load(const std::string& path) {
         error_ = "another host is alive; one host at a time can load a plug-in";
         return false;
     }
-    module_ = std::make_unique<Module>(path);
-    if (!module_->IsLoaded()) {
-        error_ = module_->error();
-        module_.reset();
+    auto module = std::make_unique<Module>(path);
+    if (!module->IsLoaded()) {
+        error_ = module->error();
         return false;
     }
-    ResolveExports();
-    if (!error_.empty()) {
-        module_.reset();
+    const Exports exports = ResolveExports(*module);
+    if (!error_.empty())
         return false;
+    if (module_) {
+        Shutdown();
+        Forget();
     }
+    module_ = std::move(module);
+    exports_ = exports;
     return true;
 }
 
-template <typename Fn> Fn Host::Export(const char* name) {
-    void* address = module_->FindExport(name);
-    if (address == nullptr && error_.empty())
-        error_ = std::string("the plug-in does not export ") + name;
+namespace {
+
+template <typename Fn> Fn Export(const Module& module, const char* name, std::string& error) {
+    void* address = module.FindExport(name);
+    if (address == nullptr && error.empty())
+        error = std::string("the plug-in does not export ") + name;
     return reinterpret_cast<Fn>(address);
 }
 
-void Host::ResolveExports() {
+} // namespace
+
+Host::Exports Host::ResolveExports(const Module& module) {
     error_.clear();
-    getSDKVersion_ = Export<GetSDKVersionFn>("DLLGetSDKVersion");
-    initPrivate_ = Export<InitPrivateFn>("DLLInitPrivate");
-    getReferenceNumber_ = Export<GetReferenceNumberFn>("DLLGetReferenceNumber");
-    init_ = Export<InitFn>("DLLInit");
-    kill_ = Export<KillFn>("DLLKill");
+    Exports exports;
+    exports.getSDKVersion = Export<GetSDKVersionFn>(module, "DLLGetSDKVersion", error_);
+    exports.initPrivate = Export<InitPrivateFn>(module, "DLLInitPrivate", error_);
+    exports.getReferenceNumber =
+        Export<GetReferenceNumberFn>(module, "DLLGetReferenceNumber", error_);
+    exports.init = Export<InitFn>(module, "DLLInit", error_);
+    exports.kill = Export<KillFn>(module, "DLLKill", error_);
+    return exports;
+}
+
+void Host::Forget() {
+    FillServiceTable(services);
+    hooks.fill(HookMarker());
+    info.fill(InfoFill);
+    sdkVersion = initPrivateResult = initResult = 0;
+    log.Clear();
+    windowTypes_.clear();
+    looseCells_.clear();
+    nextHandle_ = 0x100;
 }
 
 void Host::Start() {
@@ -92,23 +113,23 @@ void Host::Shutdown() {
 }
 
 std::int32_t Host::GetSDKVersion() {
-    return getSDKVersion_();
+    return exports_.getSDKVersion();
 }
 
 std::int32_t Host::InitPrivate(const Service* table, std::int32_t number) {
-    return initPrivate_(table, number);
+    return exports_.initPrivate(table, number);
 }
 
 std::int32_t Host::GetReferenceNumber() {
-    return getReferenceNumber_();
+    return exports_.getReferenceNumber();
 }
 
 std::int32_t Host::Init() {
-    return init_(hooks.data(), info.data(), pluginHandle);
+    return exports_.init(hooks.data(), info.data(), pluginHandle);
 }
 
 void Host::Kill() {
-    kill_();
+    exports_.kill();
 }
 
 bool Host::HasHook(HookEntry entry) const {

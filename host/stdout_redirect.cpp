@@ -15,6 +15,7 @@
 #define Dup2Descriptor _dup2
 #define CloseDescriptor _close
 #define ProcessId _getpid
+#define NullDeviceName "NUL"
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,9 +23,12 @@
 #define Dup2Descriptor dup2
 #define CloseDescriptor close
 #define ProcessId getpid
+#define NullDeviceName "/dev/null"
 #endif
 
 namespace host {
+
+const char* const NullDevice = NullDeviceName;
 
 StdoutRedirect::StdoutRedirect(const std::filesystem::path& path) {
     std::fflush(stdout);

@@ -7,6 +7,9 @@
 
 namespace host {
 
+// The platform's file that swallows what is written to it.
+extern const char* const NullDevice;
+
 class StdoutRedirect {
   public:
     // Opens (truncating) the file at path; on failure nothing is redirected and

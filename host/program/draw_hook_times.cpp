@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace orbhost {
 
@@ -32,6 +33,24 @@ double DrawHookTimes::Median() const {
             return static_cast<double>(step) * Step;
     }
     return LongestCounted;
+}
+
+void DrawHookSplit::Add(double wholeMicroseconds, double ownMicroseconds) {
+    whole.Add(wholeMicroseconds);
+    own.Add(ownMicroseconds);
+    services.Add(std::max(0.0, wholeMicroseconds - ownMicroseconds));
+}
+
+std::string DrawHookSummary(const DrawHookSplit& times) {
+    if (times.whole.count() == 0)
+        return "";
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "; DrawHook median %.1f us, worst %.1f us; own median %.1f us, host services "
+                  "median %.1f us",
+                  times.whole.Median(), times.whole.worst(), times.own.Median(),
+                  times.services.Median());
+    return text;
 }
 
 } // namespace orbhost

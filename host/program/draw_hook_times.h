@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orbhost {
@@ -26,5 +27,17 @@ class DrawHookTimes {
     std::int64_t count_ = 0;
     double worst_ = 0.0;
 };
+
+// A run's DrawHook times, whole and split into the plug-in's own part and the part that
+// went to the host's services.
+struct DrawHookSplit {
+    DrawHookTimes whole, own, services;
+
+    void Add(double wholeMicroseconds, double ownMicroseconds);
+};
+
+// "; DrawHook median 48.2 us, worst 97.0 us; own median 6.4 us, host services median
+// 41.8 us" for a run's summary line; empty without times.
+std::string DrawHookSummary(const DrawHookSplit& times);
 
 } // namespace orbhost

@@ -78,15 +78,6 @@ std::string Seconds(double seconds) {
     return text;
 }
 
-std::string DrawHookSummary(const DrawHookTimes& times) {
-    if (times.count() == 0)
-        return "";
-    char text[96];
-    std::snprintf(text, sizeof text, "; DrawHook median %.1f us, worst %.1f us", times.Median(),
-                  times.worst());
-    return text;
-}
-
 void PrintSummary(const PlayResult& played, bool sheet, const AnimationRecorder* animation,
                   double seconds, const Options& options) {
     const std::string out = PathText(options.out / "");

@@ -82,12 +82,13 @@ std::string PictureName(std::int64_t frame) {
     return name;
 }
 
-std::string LogWriteError(const std::filesystem::path& log) {
+std::string LogWriteError(const std::filesystem::path& log, int earlierError) {
     errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return "";
+    const int error = errno != 0 ? errno : earlierError;
     return "cannot write " + PathText(log) + ": " +
-           (errno != 0 ? std::strerror(errno) : "an error writing the plug-in's output");
+           (error != 0 ? std::strerror(error) : "an error writing the plug-in's output");
 }
 
 PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& options) {
@@ -129,7 +130,7 @@ PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& 
         }
         result.frames = n + 1;
         if (!drawn.windows.empty())
-            result.drawHookTimes.Add(drawn.drawHookMicroseconds);
+            result.drawHookTimes.Add(drawn.drawHookMicroseconds, drawn.ownMicroseconds);
         if (picture && result.error.empty()) {
             result.error = WritePng(options.outFolder / PictureName(n), host.screen());
             result.pictures += result.error.empty() ? 1 : 0;
@@ -143,10 +144,11 @@ PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& 
         }
         facts.drawn = std::move(drawn.windows);
         facts.drawHookMicroseconds = drawn.drawHookMicroseconds;
+        facts.ownMicroseconds = drawn.ownMicroseconds;
         if (record && !record->Write(FrameRecordLine(facts)) && result.error.empty())
             result.error = record->error();
         if (!options.logFile.empty() && result.error.empty())
-            result.error = LogWriteError(options.logFile);
+            result.error = LogWriteError(options.logFile, host.outputError());
         progress.Update(n + 1);
         if (Interrupted()) {
             result.interrupted = true;

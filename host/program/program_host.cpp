@@ -5,8 +5,12 @@
 #include "host/program/outside_view.h"
 #include "host/program/path_text.h"
 #include "host/program/text_drawing.h"
+#include "host/stdout_redirect.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace orbhost {
@@ -52,6 +56,24 @@ ProgramHost::~ProgramHost() {
 }
 
 bool ProgramHost::Start(const std::filesystem::path& pluginPath) {
+    if (!LoadPlugin(pluginPath))
+        return false;
+    host_.Start();
+    return error_.empty();
+}
+
+bool ProgramHost::Restart(const std::filesystem::path& pluginPath, std::int32_t screenWidth,
+                          std::int32_t screenHeight) {
+    error_.clear();
+    if (!LoadPlugin(pluginPath))
+        return false;
+    windowPixels_.clear();
+    SetScreen(screenWidth, screenHeight);
+    host_.Start();
+    return true;
+}
+
+bool ProgramHost::LoadPlugin(const std::filesystem::path& pluginPath) {
     if (pluginPath.empty()) {
         error_ = "no plug-in given";
         return false;
@@ -68,8 +90,7 @@ bool ProgramHost::Start(const std::filesystem::path& pluginPath) {
         error_ = host_.error();
         return false;
     }
-    host_.Start();
-    return error_.empty();
+    return true;
 }
 
 void ProgramHost::LoadFont(unsigned char* record) {
@@ -103,13 +124,15 @@ const Font* ProgramHost::FontOf(const unsigned char* record) const {
 
 void ProgramHost::DrawText(host::Frame* frame, unsigned char* record, std::int32_t x,
                            std::int32_t y, std::uint32_t colour, const char* text) {
+    if (servicesIdle_)
+        return;
     const Font* font = FontOf(record);
     if (frame != nullptr && font != nullptr && text != nullptr)
         DrawGlyphs(*frame, *font, x, y, colour, text);
 }
 
 void ProgramHost::PresentFrame(host::Frame* frame, std::uint32_t keyColour) {
-    if (frame == presenting_.frame)
+    if (!servicesIdle_ && frame == presenting_.frame)
         presenting_.keyColour = keyColour;
 }
 
@@ -133,8 +156,42 @@ bool ProgramHost::MouseInWindow(std::int32_t x, std::int32_t y) {
     return true;
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MicrosecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+} // namespace
+
+double ProgramHost::TimeOwnPart(host::WindowHandle window, std::int32_t width,
+                                std::int32_t height) {
+    scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    host::Frame frame{scratch_.data(), window, height, width};
+    // A log that cannot be written is the run's to report: its reason is kept for it, and
+    // no second run flushes the log into the muted output.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        if (outputError_ == 0)
+            outputError_ = errno;
+        return 0.0;
+    }
+    // The plug-in's log holds each frame's lines once, and the call listing each call.
+    host::StdoutRedirect muted(host::NullDevice);
+    const bool logging = host_.log.recording();
+    host_.log.SetRecording(false);
+    servicesIdle_ = true;
+    const Clock::time_point start = Clock::now();
+    host_.Draw(window, &frame);
+    const double taken = MicrosecondsSince(start);
+    servicesIdle_ = false;
+    host_.log.SetRecording(logging);
+    return taken;
+}
+
 ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
-    using Clock = std::chrono::steady_clock;
     FrameDrawn drawn;
     if (picture)
         DrawOutsideView(screen_, values_.pitch, values_.roll);
@@ -150,12 +207,16 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
         const std::int32_t x = window.x, y = window.y;
         const Clock::time_point start = Clock::now();
         host_.Draw(window.handle, &frame);
-        const std::chrono::duration<double, std::micro> taken = Clock::now() - start;
-        drawn.drawHookMicroseconds += taken.count();
+        const double taken = MicrosecondsSince(start);
+        drawn.drawHookMicroseconds += taken;
         drawn.windows.push_back(window.handle);
         if (picture && presenting_.keyColour)
             Composite(screen_, frame, x, y, *presenting_.keyColour);
         presenting_ = Presenting{};
+        // A window that its own DrawHook closed has no second run.
+        if (host_.FindWindow(drawn.windows.back()) != nullptr)
+            drawn.ownMicroseconds +=
+                std::min(taken, TimeOwnPart(drawn.windows.back(), frame.width, frame.height));
     }
     // The frames of windows that have closed since go with them.
     std::erase_if(windowPixels_,

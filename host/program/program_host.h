@@ -30,6 +30,12 @@ class ProgramHost {
     // names could not be had.
     bool Start(const std::filesystem::path& pluginPath);
     const std::string& error() const { return error_; }
+    // Flies another build: loads it, and once it is loaded with its exports, ends the
+    // plug-in flying now, sets the screen as at a fresh start and runs the start-up. False
+    // with error() when the new one could not be loaded: the old one then flies on. True
+    // when it was, with error() naming a font the start-up could not have, if any.
+    bool Restart(const std::filesystem::path& pluginPath, std::int32_t screenWidth,
+                 std::int32_t screenHeight);
 
     void SetScreen(std::int32_t width, std::int32_t height);
     void SetAircraft(const FlightValues& values);
@@ -39,12 +45,20 @@ class ProgramHost {
     struct FrameDrawn {
         std::vector<host::WindowHandle> windows; // whose DrawHook ran, in order
         double drawHookMicroseconds = 0.0;       // of them all, the plug-in's calls included
+        // Of that, the plug-in's own part; the rest went to the host's services.
+        double ownMicroseconds = 0.0;
     };
 
     // Asks every open window to draw itself. With picture, the screen first shows the
     // outside view, and each frame that the plug-in presents is laid over it once its
-    // DrawHook has returned.
+    // DrawHook has returned. Each DrawHook then runs a second time, into a scratch frame
+    // and with its output muted, while the host's drawing services answer without doing
+    // their work: that run's time is the plug-in's own part, with no clock read per call.
     FrameDrawn DrawFrame(bool picture);
+
+    // The reason (an errno value) why the plug-in's output could not be written when the
+    // second run of a DrawHook flushed it first; 0 when it could.
+    int outputError() const { return outputError_; }
 
     host::Host& host() { return host_; }
     const Image& screen() const { return screen_; }
@@ -52,11 +66,13 @@ class ProgramHost {
     const Font* FontOf(const unsigned char* record) const;
 
   private:
+    bool LoadPlugin(const std::filesystem::path& pluginPath);
     void LoadFont(unsigned char* record);
     void UnloadFont(unsigned char* record);
     void DrawText(host::Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
                   std::uint32_t colour, const char* text);
     void PresentFrame(host::Frame* frame, std::uint32_t keyColour);
+    double TimeOwnPart(host::WindowHandle window, std::int32_t width, std::int32_t height);
 
     // The frame being drawn, and the key colour once the plug-in presented it.
     struct Presenting {
@@ -70,6 +86,9 @@ class ProgramHost {
     std::vector<std::optional<Font>> fonts_; // by index; an unloaded font leaves a gap
     std::map<host::WindowHandle, std::vector<host::Pixel>> windowPixels_;
     Presenting presenting_;
+    int outputError_ = 0;
+    bool servicesIdle_ = false; // DrawText and PresentFrame answer without their work
+    std::vector<host::Pixel> scratch_;
     FlightValues values_;
     Image screen_;
 };

@@ -98,19 +98,47 @@ TEST(LiveRecording, ExactNumbersReadBackAsThemselves) {
 }
 
 TEST(LiveTitle, SaysWhatTheDrawHookCostInTheLastSecond) {
-    const HookTimes none = SummariseHookTimes({});
+    const HookTimes none = SummariseHookTimes({}, {});
     EXPECT_EQ(none.frames, 0);
-    const HookTimes times = SummariseHookTimes({300e-6, 100e-6, 900e-6, 200e-6, 400e-6});
+    const HookTimes times = SummariseHookTimes({300e-6, 100e-6, 900e-6, 200e-6, 400e-6},
+                                               {7e-6, 5e-6, 6e-6, 9e-6, 6.5e-6});
     EXPECT_EQ(times.frames, 5);
     EXPECT_DOUBLE_EQ(times.median, 300e-6);
     EXPECT_DOUBLE_EQ(times.worst, 900e-6);
-    EXPECT_DOUBLE_EQ(SummariseHookTimes({1.0, 3.0}).median, 3.0);
+    EXPECT_DOUBLE_EQ(times.ownMedian, 6.5e-6);
+    EXPECT_DOUBLE_EQ(SummariseHookTimes({1.0, 3.0}, {1.0, 2.0}).median, 3.0);
 
-    const std::string title = LiveTitle(times, 30.0, 29.9);
-    EXPECT_EQ(title.rfind("orbhost", 0), 0u);
-    for (const char* part : {"median 300 \xC2\xB5s", "worst 900 \xC2\xB5s", "0.9 %", "2.7 %",
-                             "33.3 ms", "29.9 frames/s"})
+    TitleState state{"ORB-1.0.dll, load 2", "", true, false, false};
+    const std::string title = LiveTitle(state, times, 30.0, 29.9);
+    EXPECT_EQ(title.rfind("orbhost \xC2\xB7 ORB-1.0.dll, load 2 \xC2\xB7 DrawHook", 0), 0u)
+        << title;
+    for (const char* part : {"median 300 \xC2\xB5s", "own 6.5 \xC2\xB5s", "worst 900 \xC2\xB5s",
+                             "0.9 %", "2.7 %", "33.3 ms", "29.9 frames/s"})
         EXPECT_NE(title.find(part), std::string::npos) << title << " lacks " << part;
-    EXPECT_EQ(LiveTitle(none, 60.0, 60.0).rfind("orbhost", 0), 0u);
+    EXPECT_EQ(LiveTitle(state, none, 60.0, 60.0).rfind("orbhost", 0), 0u);
     EXPECT_EQ(FirstLiveTitle().rfind("orbhost", 0), 0u);
+}
+
+TEST(LiveTitle, SaysToPressWUntilTheDisplayFirstOpensAndWhatHoldsTheClock) {
+    struct Case {
+        TitleState state;
+        const char* says;
+        const char* lacks;
+    };
+    const HookTimes times = SummariseHookTimes({300e-6}, {6e-6});
+    const Case cases[] = {
+        {{"P, load 1", "", false, false, false}, "press W for the display", "DrawHook"},
+        {{"P, load 1", "", false, true, false}, "paused", "DrawHook"},
+        {{"P, load 1", "", true, true, true}, " paused ", "quarter"},
+        {{"P, load 1", "", true, false, true}, "a quarter of real time", "paused"},
+        {{"P, load 3", "the new file is not flown: why", true, false, false},
+         "P, load 3 \xC2\xB7 the new file is not flown: why",
+         "press W"},
+    };
+    for (const Case& c : cases) {
+        const std::string title = LiveTitle(c.state, times, 30.0, 30.0);
+        EXPECT_NE(title.find(c.says), std::string::npos) << title;
+        EXPECT_EQ(title.find(c.lacks), std::string::npos) << title;
+    }
+    EXPECT_NE(FirstLiveTitle().find("press W"), std::string::npos);
 }
