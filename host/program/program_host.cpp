@@ -166,10 +166,8 @@ double MicrosecondsSince(Clock::time_point start) {
 
 } // namespace
 
-double ProgramHost::TimeOwnPart(host::WindowHandle window, std::int32_t width,
-                                std::int32_t height) {
-    scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    host::Frame frame{scratch_.data(), window, height, width};
+double ProgramHost::TimeOwnPart(host::Frame& frame) {
+    const host::WindowHandle window = frame.hostWord;
     // A log that cannot be written is the run's to report: its reason is kept for it, and
     // no second run flushes the log into the muted output.
     errno = 0;
@@ -215,8 +213,7 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
         presenting_ = Presenting{};
         // A window that its own DrawHook closed has no second run.
         if (host_.FindWindow(drawn.windows.back()) != nullptr)
-            drawn.ownMicroseconds +=
-                std::min(taken, TimeOwnPart(drawn.windows.back(), frame.width, frame.height));
+            drawn.ownMicroseconds += std::min(taken, TimeOwnPart(frame));
     }
     // The frames of windows that have closed since go with them.
     std::erase_if(windowPixels_,

@@ -51,9 +51,10 @@ class ProgramHost {
 
     // Asks every open window to draw itself. With picture, the screen first shows the
     // outside view, and each frame that the plug-in presents is laid over it once its
-    // DrawHook has returned. Each DrawHook then runs a second time, into a scratch frame
-    // and with its output muted, while the host's drawing services answer without doing
-    // their work: that run's time is the plug-in's own part, with no clock read per call.
+    // DrawHook has returned. Each DrawHook then runs a second time, into the same frame,
+    // once it has been laid over the screen, and with its output muted, while the host's drawing
+    // services answer without doing their work: that run's time is the plug-in's own part, with no
+    // clock read per call.
     FrameDrawn DrawFrame(bool picture);
 
     // The reason (an errno value) why the plug-in's output could not be written when the
@@ -72,7 +73,8 @@ class ProgramHost {
     void DrawText(host::Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
                   std::uint32_t colour, const char* text);
     void PresentFrame(host::Frame* frame, std::uint32_t keyColour);
-    double TimeOwnPart(host::WindowHandle window, std::int32_t width, std::int32_t height);
+    // The second run of a DrawHook, into the frame that the first has already handed over.
+    double TimeOwnPart(host::Frame& frame);
 
     // The frame being drawn, and the key colour once the plug-in presented it.
     struct Presenting {
@@ -88,7 +90,6 @@ class ProgramHost {
     Presenting presenting_;
     int outputError_ = 0;
     bool servicesIdle_ = false; // DrawText and PresentFrame answer without their work
-    std::vector<host::Pixel> scratch_;
     FlightValues values_;
     Image screen_;
 };

@@ -53,12 +53,13 @@ void DrawHelpPanel(Image& shown, const Font& font) {
         textWidth = std::max(textWidth, TextWidth(font, line));
     const std::int32_t lineHeight = font.height + LineGap;
     const std::int32_t width = textWidth + 2 * Margin;
-    const std::int32_t height = static_cast<std::int32_t>(HelpLines().size()) * lineHeight +
-                                2 * Margin - LineGap;
+    const std::int32_t height =
+        static_cast<std::int32_t>(HelpLines().size()) * lineHeight + 2 * Margin - LineGap;
     const std::int32_t left = (shown.width - width) / 2, top = (shown.height - height) / 2;
     for (std::int32_t y = std::max(top, 0); y < std::min(top + height, shown.height); ++y)
         for (std::int32_t x = std::max(left, 0); x < std::min(left + width, shown.width); ++x) {
-            const bool edge = x == left || y == top || x == left + width - 1 || y == top + height - 1;
+            const bool edge =
+                x == left || y == top || x == left + width - 1 || y == top + height - 1;
             shown.At(x, y) = edge ? Border : Dimmed(shown.At(x, y));
         }
     host::Frame frame = shown.AsFrame();

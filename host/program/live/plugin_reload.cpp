@@ -68,8 +68,8 @@ void PluginReload::FrameShown() {
         return;
     const auto changed = std::chrono::file_clock::to_sys(justLoaded_->time);
     const std::chrono::duration<double> since = std::chrono::system_clock::now() - changed;
-    std::fprintf(stderr, "orbhost: %s: first frame %.2f s after the file changed\n",
-                 Name().c_str(), since.count());
+    std::fprintf(stderr, "orbhost: %s: first frame %.2f s after the file changed\n", Name().c_str(),
+                 since.count());
     justLoaded_.reset();
 }
 
