@@ -107,9 +107,8 @@ TEST(PluginCopies, CopiesEachBuildApartAndRemovesThemAll) {
         ASSERT_FALSE(second.empty()) << error;
         EXPECT_NE(first, second);
         EXPECT_EQ(first.filename(), original.filename());
-        std::ifstream in(first);
         std::string text;
-        in >> text;
+        std::ifstream(first) >> text; // closed at once: Windows removes no open file
         EXPECT_EQ(text, "one");
         copies.RemoveAllBut(second);
         EXPECT_FALSE(std::filesystem::exists(first));
