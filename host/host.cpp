@@ -36,49 +36,43 @@ HookSlot Host::HookMarker() {
     return reinterpret_cast<HookSlot>(static_cast<std::uintptr_t>(0x4D4B4D4B));
 }
 
-bool Host::Load(const std::string& path) {
+Result<> Host::Load(const std::string& path) {
     // A second load of the same module would share its globals with the first host's.
-    if (liveHosts > 1) {
-        error_ = "another host is alive; one host at a time can load a plug-in";
-        return false;
-    }
-    auto module = std::make_unique<Module>(path);
-    if (!module->IsLoaded()) {
-        error_ = module->error();
-        return false;
-    }
-    const Exports exports = ResolveExports(*module);
-    if (!error_.empty())
-        return false;
+    if (liveHosts > 1)
+        return Failure{"another host is alive; one host at a time can load a plug-in"};
+    Result<ModuleHandle> loaded = LoadModule(path);
+    if (!loaded)
+        return Failure{loaded.error()};
+    auto module = std::make_unique<Module>(*loaded);
+    Result<Exports> exports = ResolveExports(*module);
+    if (!exports)
+        return Failure{exports.error()};
     if (module_) {
         Shutdown();
         Forget();
     }
     module_ = std::move(module);
-    exports_ = exports;
-    return true;
+    exports_ = *exports;
+    return Done{};
 }
 
-namespace {
-
-template <typename Fn> Fn Export(const Module& module, const char* name, std::string& error) {
-    void* address = module.FindExport(name);
-    if (address == nullptr && error.empty())
-        error = std::string("the plug-in does not export ") + name;
-    return reinterpret_cast<Fn>(address);
-}
-
-} // namespace
-
-Host::Exports Host::ResolveExports(const Module& module) {
-    error_.clear();
+Result<Host::Exports> Host::ResolveExports(const Module& module) {
+    const char* missing = nullptr;
+    const auto find = [&module, &missing](const char* name) {
+        void* address = module.FindExport(name);
+        if (address == nullptr && missing == nullptr)
+            missing = name;
+        return address;
+    };
     Exports exports;
-    exports.getSDKVersion = Export<GetSDKVersionFn>(module, "DLLGetSDKVersion", error_);
-    exports.initPrivate = Export<InitPrivateFn>(module, "DLLInitPrivate", error_);
+    exports.getSDKVersion = reinterpret_cast<GetSDKVersionFn>(find("DLLGetSDKVersion"));
+    exports.initPrivate = reinterpret_cast<InitPrivateFn>(find("DLLInitPrivate"));
     exports.getReferenceNumber =
-        Export<GetReferenceNumberFn>(module, "DLLGetReferenceNumber", error_);
-    exports.init = Export<InitFn>(module, "DLLInit", error_);
-    exports.kill = Export<KillFn>(module, "DLLKill", error_);
+        reinterpret_cast<GetReferenceNumberFn>(find("DLLGetReferenceNumber"));
+    exports.init = reinterpret_cast<InitFn>(find("DLLInit"));
+    exports.kill = reinterpret_cast<KillFn>(find("DLLKill"));
+    if (missing != nullptr)
+        return Failure{std::string("the plug-in does not export ") + missing};
     return exports;
 }
 

@@ -6,6 +6,7 @@
 #include "host/call_log.h"
 #include "host/module_loader.h"
 #include "host/plugin_abi.h"
+#include "host/result.h"
 
 #include <array>
 #include <cstdint>
@@ -62,12 +63,11 @@ class Host {
     // The host whose services the table calls; there is one at a time.
     static Host& Active();
 
-    // Loads the module and resolves the five exports; false with error() on failure. With a
-    // plug-in loaded already, the new one is loaded and its exports found first, and only
-    // then is the old one shut down and the host made as it was before any load, so that a
-    // module that fails to load leaves the old one as it was.
-    bool Load(const std::string& path);
-    const std::string& error() const { return error_; }
+    // Loads the module and resolves the five exports. With a plug-in loaded already, the
+    // new one is loaded and its exports found first, and only then is the old one shut down
+    // and the host made as it was before any load, so that a module that fails to load
+    // leaves the old one as it was.
+    Result<> Load(const std::string& path);
 
     // DLLGetSDKVersion, DLLInitPrivate, DLLInit, in that order.
     void Start();
@@ -149,14 +149,12 @@ class Host {
     };
 
     template <typename Fn> Fn HookAt(HookEntry entry) const;
-    // The exports of module; error_ names the first one missing.
-    Exports ResolveExports(const Module& module);
+    static Result<Exports> ResolveExports(const Module& module);
     // Everything a plug-in set or was given, as before the first load.
     void Forget();
 
     std::unique_ptr<Module> module_;
     bool started_ = false;
-    std::string error_;
     Exports exports_;
 
     std::list<Window> windows_;

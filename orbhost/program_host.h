@@ -1,0 +1,96 @@
+// The emulated host as a program runs it: the host's fonts from its font folder, a frame
+// for every open window, and the screen on which presented frames are laid over the
+// outside view.
+#pragma once
+
+#include "formats/font_file.h"
+#include "host/host.h"
+#include "orbhost/scenario/scenario.h"
+#include "orbhost/screen/image.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbhost {
+
+class ProgramHost {
+  public:
+    // fontFolder is empty for the working directory.
+    explicit ProgramHost(std::filesystem::path fontFolder);
+    // Shuts the plug-in down while the fonts it releases still exist.
+    ~ProgramHost();
+    ProgramHost(const ProgramHost&) = delete;
+    ProgramHost& operator=(const ProgramHost&) = delete;
+
+    // Loads the plug-in from its path, relative to the working folder, and runs the
+    // start-up order; fails when the plug-in, one of its exports or a font it names could
+    // not be had.
+    host::Result<> Start(const std::filesystem::path& pluginPath);
+    // Flies another build: loads it, and once it is loaded with its exports, ends the
+    // plug-in flying now, sets the screen as at a fresh start and runs the start-up. Fails
+    // when the new one could not be loaded: the old one then flies on. Its value names a
+    // font that the new one's start-up could not have; empty when there was none.
+    host::Result<std::string> Restart(const std::filesystem::path& pluginPath,
+                                      std::int32_t screenWidth, std::int32_t screenHeight);
+
+    void SetScreen(std::int32_t width, std::int32_t height);
+    void SetAircraft(const FlightValues& values);
+    // Sends a mouse event to the newest open window; false when no window is open.
+    bool MouseInWindow(std::int32_t x, std::int32_t y);
+
+    struct FrameDrawn {
+        std::vector<host::WindowHandle> windows; // whose DrawHook ran, in order
+        double drawHookMicroseconds = 0.0;       // of them all, the plug-in's calls included
+        // Of that, the plug-in's own part; the rest went to the host's services.
+        double ownMicroseconds = 0.0;
+    };
+
+    // Asks every open window to draw itself. With picture, the screen first shows the
+    // outside view, and each frame that the plug-in presents is laid over it once its
+    // DrawHook has returned. Each DrawHook then runs a second time, into the same frame
+    // once it has been laid over the screen, with its output muted, while the host's
+    // drawing services answer without doing their work: that run's time is the plug-in's
+    // own part, with no clock read per call.
+    FrameDrawn DrawFrame(bool picture);
+
+    // The reason (an errno value) why the plug-in's output could not be written when the
+    // second run of a DrawHook flushed it first; 0 when it could.
+    int outputError() const { return outputError_; }
+
+    host::Host& host() { return host_; }
+    const Image& screen() const { return screen_; }
+    // The font a record names, or null if the record holds no font loaded by this host.
+    const Font* FontOf(const unsigned char* record) const;
+
+  private:
+    host::Result<> LoadPlugin(const std::filesystem::path& pluginPath);
+    // The second run of a DrawHook, into the frame that the first has already handed over.
+    double TimeOwnPart(host::Frame& frame);
+    void LoadFont(unsigned char* record);
+    void UnloadFont(unsigned char* record);
+    void DrawText(host::Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
+                  std::uint32_t colour, const char* text);
+    void PresentFrame(host::Frame* frame, std::uint32_t keyColour);
+
+    // The frame being drawn, and the key colour once the plug-in presented it.
+    struct Presenting {
+        const host::Frame* frame = nullptr;
+        std::optional<host::Pixel> keyColour;
+    };
+
+    host::Host host_;
+    std::filesystem::path fontFolder_;
+    std::string fontError_;                  // the first font that could not be loaded
+    std::vector<std::optional<Font>> fonts_; // by index; an unloaded font leaves a gap
+    std::map<host::WindowHandle, std::vector<host::Pixel>> windowPixels_;
+    Presenting presenting_;
+    int outputError_ = 0;
+    bool servicesIdle_ = false; // DrawText and PresentFrame answer without their work
+    FlightValues values_;
+    Image screen_;
+};
+
+} // namespace orbhost

@@ -1,0 +1,37 @@
+#include "orbhost/screen/animation_crop.h"
+
+#include <algorithm>
+
+namespace orbhost {
+
+namespace {
+
+// Where the region begins along one side of the screen.
+std::int64_t RegionStart(std::int64_t centre, std::int64_t region, std::int64_t screen) {
+    if (screen < region)
+        return (screen - region) / 2;
+    return std::clamp(centre - region / 2, std::int64_t{0}, screen - region);
+}
+
+} // namespace
+
+Image CropAround(const Image& screen, std::int64_t centreX, std::int64_t centreY,
+                 std::int32_t width, std::int32_t height) {
+    Image region(width, height);
+    const std::int64_t left = RegionStart(centreX, width, screen.width);
+    const std::int64_t top = RegionStart(centreY, height, screen.height);
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::int64_t screenY = top + y;
+        if (screenY < 0 || screenY >= screen.height)
+            continue;
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::int64_t screenX = left + x;
+            if (screenX >= 0 && screenX < screen.width)
+                region.At(x, y) = screen.At(static_cast<std::int32_t>(screenX),
+                                            static_cast<std::int32_t>(screenY));
+        }
+    }
+    return region;
+}
+
+} // namespace orbhost
