@@ -29,6 +29,12 @@ class ProgramHost {
     // start-up order; fails when the plug-in, one of its exports or a font it names could
     // not be had.
     host::Result<> Start(const std::filesystem::path& pluginPath);
+    // Flies another build: loads it, and once it is loaded with its exports, ends the
+    // plug-in flying now, sets the screen as at a fresh start and runs the start-up. Fails
+    // when the new one could not be loaded: the old one then flies on. Its value names a
+    // font that the new one's start-up could not have; empty when there was none.
+    host::Result<std::string> Restart(const std::filesystem::path& pluginPath,
+                                      std::int32_t screenWidth, std::int32_t screenHeight);
 
     void SetScreen(std::int32_t width, std::int32_t height);
     void SetAircraft(const FlightValues& values);
@@ -38,12 +44,21 @@ class ProgramHost {
     struct FrameDrawn {
         std::vector<host::WindowHandle> windows; // whose DrawHook ran, in order
         double drawHookMicroseconds = 0.0;       // of them all, the plug-in's calls included
+        // Of that, the plug-in's own part; the rest went to the host's services.
+        double ownMicroseconds = 0.0;
     };
 
     // Asks every open window to draw itself. With picture, the screen first shows the
     // outside view, and each frame that the plug-in presents is laid over it once its
-    // DrawHook has returned.
+    // DrawHook has returned. Each DrawHook then runs a second time, into the same frame
+    // once it has been laid over the screen, with its output muted, while the host's
+    // drawing services answer without doing their work: that run's time is the plug-in's
+    // own part, with no clock read per call.
     FrameDrawn DrawFrame(bool picture);
+
+    // The reason (an errno value) why the plug-in's output could not be written when the
+    // second run of a DrawHook flushed it first; 0 when it could.
+    int outputError() const { return outputError_; }
 
     host::Host& host() { return host_; }
     const Image& screen() const { return screen_; }
@@ -51,6 +66,9 @@ class ProgramHost {
     const Font* FontOf(const unsigned char* record) const;
 
   private:
+    host::Result<> LoadPlugin(const std::filesystem::path& pluginPath);
+    // The second run of a DrawHook, into the frame that the first has already handed over.
+    double TimeOwnPart(host::Frame& frame);
     void LoadFont(unsigned char* record);
     void UnloadFont(unsigned char* record);
     void DrawText(host::Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
@@ -69,6 +87,8 @@ class ProgramHost {
     std::vector<std::optional<Font>> fonts_; // by index; an unloaded font leaves a gap
     std::map<host::WindowHandle, std::vector<host::Pixel>> windowPixels_;
     Presenting presenting_;
+    int outputError_ = 0;
+    bool servicesIdle_ = false; // DrawText and PresentFrame answer without their work
     FlightValues values_;
     Image screen_;
 };
