@@ -15,11 +15,19 @@ std::int64_t RegionStart(std::int64_t centre, std::int64_t region, std::int64_t 
 
 } // namespace
 
+ScreenRegion CropRegion(const Image& screen, std::int64_t centreX, std::int64_t centreY,
+                        std::int32_t width, std::int32_t height) {
+    // Each start lies between a side's length beyond the screen and the screen's far end.
+    return ScreenRegion{static_cast<std::int32_t>(RegionStart(centreX, width, screen.width)),
+                        static_cast<std::int32_t>(RegionStart(centreY, height, screen.height)),
+                        width, height};
+}
+
 Image CropAround(const Image& screen, std::int64_t centreX, std::int64_t centreY,
                  std::int32_t width, std::int32_t height) {
     Image region(width, height);
-    const std::int64_t left = RegionStart(centreX, width, screen.width);
-    const std::int64_t top = RegionStart(centreY, height, screen.height);
+    const ScreenRegion place = CropRegion(screen, centreX, centreY, width, height);
+    const std::int64_t left = place.x, top = place.y;
     for (std::int32_t y = 0; y < height; ++y) {
         const std::int64_t screenY = top + y;
         if (screenY < 0 || screenY >= screen.height)

@@ -6,6 +6,7 @@
 #include "host/host.h"
 #include "host/program/file_writing.h"
 #include "host/program/image.h"
+#include "host/program/screen_region.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -38,12 +39,20 @@ class AnimationRecorder {
     // open, around where the last one was, or else the screen's centre. False with error()
     // when the file cannot be written.
     bool Add(const Image& screen, const std::list<host::Window>& windows, double time);
+    // The part of the screen that Add would take with these windows open: all of the
+    // screen that a frame of the animation alone needs drawn.
+    ScreenRegion RegionOf(const Image& screen, const std::list<host::Window>& windows) const;
     // Ends the file and gives it its name; false with error() when that fails.
     bool Finish();
     const std::string& error() const { return error_; }
     std::uint32_t frames() const { return frames_; }
 
   private:
+    struct Centre {
+        bool found;
+        std::int64_t x, y;
+    };
+    Centre CentreOf(const Image& screen, const std::list<host::Window>& windows) const;
     bool Failed(const std::string& what);
     bool Written();
 

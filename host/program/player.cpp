@@ -122,10 +122,9 @@ PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& 
         ProgramHost::FrameDrawn drawn;
         if (listed) {
             callsListed = true;
-            drawn = DrawListingCalls(host, picture || onSheet || animated, options.callsFile,
-                                     result.error);
+            drawn = DrawListingCalls(host, picture || onSheet, options.callsFile, result.error);
         } else {
-            drawn = host.DrawFrame(picture || onSheet || animated);
+            drawn = host.DrawFrame(picture || onSheet);
         }
         result.frames = n + 1;
         if (!drawn.windows.empty())
@@ -134,6 +133,9 @@ PlayResult Play(const Scenario& scenario, ProgramHost& host, const PlayOptions& 
             result.error = WritePng(options.outFolder / PictureName(n), host.screen());
             result.pictures += result.error.empty() ? 1 : 0;
         }
+        // A frame that only the animation shows needs only its part of the screen.
+        if (animated && !picture && !onSheet)
+            host.PaintScreen(options.animation->RegionOf(host.screen(), host.host().windows()));
         if (animated && result.error.empty() &&
             !options.animation->Add(host.screen(), host.host().windows(), facts.time))
             result.error = options.animation->error();

@@ -117,6 +117,8 @@ void ProgramHost::SetScreen(std::int32_t width, std::int32_t height) {
     host_.screenWidth = width;
     host_.screenHeight = height;
     screen_ = Image(width, height);
+    if (outsideView_.screenHeight() != height)
+        outsideView_ = OutsideView(height);
 }
 
 void ProgramHost::SetAircraft(const FlightValues& values) {
@@ -136,8 +138,11 @@ bool ProgramHost::MouseInWindow(std::int32_t x, std::int32_t y) {
 ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
     using Clock = std::chrono::steady_clock;
     FrameDrawn drawn;
-    if (picture)
-        DrawOutsideView(screen_, values_.pitch, values_.roll);
+    // The frames of windows that have closed since the last frame go with them; those of
+    // this frame stay until the next, to be painted.
+    std::erase_if(windowPixels_,
+                  [this](const auto& entry) { return host_.FindWindow(entry.first) == nullptr; });
+    presented_.clear();
     for (const host::Window& window : host_.windows()) {
         if (window.width <= 0 || window.height <= 0 || window.width > LargestWindow ||
             window.height > LargestWindow)
@@ -153,14 +158,19 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
         const std::chrono::duration<double, std::micro> taken = Clock::now() - start;
         drawn.drawHookMicroseconds += taken.count();
         drawn.windows.push_back(window.handle);
-        if (picture && presenting_.keyColour)
-            Composite(screen_, frame, x, y, *presenting_.keyColour);
+        if (presenting_.keyColour)
+            presented_.push_back(Presented{frame, x, y, *presenting_.keyColour});
         presenting_ = Presenting{};
     }
-    // The frames of windows that have closed since go with them.
-    std::erase_if(windowPixels_,
-                  [this](const auto& entry) { return host_.FindWindow(entry.first) == nullptr; });
+    if (picture)
+        PaintScreen(WholeScreen(screen_));
     return drawn;
+}
+
+void ProgramHost::PaintScreen(const ScreenRegion& region) {
+    outsideView_.Draw(screen_, values_.pitch, values_.roll, region);
+    for (const Presented& shown : presented_)
+        Composite(screen_, shown.frame, shown.x, shown.y, shown.keyColour, region);
 }
 
 } // namespace orbhost

@@ -6,7 +6,9 @@
 #include "host/host.h"
 #include "host/program/font_file.h"
 #include "host/program/image.h"
+#include "host/program/outside_view.h"
 #include "host/program/scenario.h"
+#include "host/program/screen_region.h"
 
 #include <filesystem>
 #include <map>
@@ -41,10 +43,13 @@ class ProgramHost {
         double drawHookMicroseconds = 0.0;       // of them all, the plug-in's calls included
     };
 
-    // Asks every open window to draw itself. With picture, the screen first shows the
-    // outside view, and each frame that the plug-in presents is laid over it once its
-    // DrawHook has returned.
+    // Asks every open window to draw itself. With picture, the screen then shows the
+    // outside view with each frame that the plug-in presented laid over it, in the order
+    // the windows drew.
     FrameDrawn DrawFrame(bool picture);
+    // Shows only region of that picture of the last frame drawn, for a frame of which no
+    // more is seen; the rest of the screen keeps what it showed.
+    void PaintScreen(const ScreenRegion& region);
 
     host::Host& host() { return host_; }
     const Image& screen() const { return screen_; }
@@ -63,6 +68,12 @@ class ProgramHost {
         const host::Frame* frame = nullptr;
         std::optional<host::Pixel> keyColour;
     };
+    // A frame presented in the last frame drawn, at its window's place then.
+    struct Presented {
+        host::Frame frame;
+        std::int32_t x, y;
+        host::Pixel keyColour;
+    };
 
     host::Host host_;
     std::filesystem::path fontFolder_;
@@ -70,8 +81,10 @@ class ProgramHost {
     std::vector<std::optional<Font>> fonts_; // by index; an unloaded font leaves a gap
     std::map<host::WindowHandle, std::vector<host::Pixel>> windowPixels_;
     Presenting presenting_;
+    std::vector<Presented> presented_;
     FlightValues values_;
     Image screen_;
+    OutsideView outsideView_{0};
 };
 
 } // namespace orbhost
