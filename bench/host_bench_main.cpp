@@ -45,8 +45,8 @@ void BenchOutsideView() {
     const OutsideView view(screen.height);
     std::printf("outside view, 1024 x 768       table      formula per pixel\n");
     for (const double roll : {0.0, 60.0}) {
-        const double table = MedianMilliseconds(
-            [&] { view.Draw(screen, 3.0, roll, WholeScreen(screen)); });
+        const double table =
+            MedianMilliseconds([&] { view.Draw(screen, 3.0, roll, WholeScreen(screen)); });
         const double formula = MedianMilliseconds([&] {
             for (std::int32_t y = 0; y < screen.height; ++y)
                 for (std::int32_t x = 0; x < screen.width; ++x)
@@ -69,8 +69,8 @@ std::vector<Image> ReadPictures(int count, char** paths) {
         }
         Image picture(width, height);
         for (std::size_t p = 0; p < picture.pixels.size(); ++p)
-            picture.pixels[p] = host::Pixel{rgb[3 * p]} << 16 | host::Pixel{rgb[3 * p + 1]} << 8 |
-                                rgb[3 * p + 2];
+            picture.pixels[p] =
+                host::Pixel{rgb[3 * p]} << 16 | host::Pixel{rgb[3 * p + 1]} << 8 | rgb[3 * p + 2];
         stbi_image_free(rgb);
         pictures.push_back(std::move(picture));
     }
@@ -94,7 +94,7 @@ void BenchPng(const std::vector<Image>& pictures) {
     PrintEncoding("stb's own deflate", pictures, EncodePngWithStbOnly);
     const char* filters[] = {"none", "sub", "up", "average", "Paeth"};
     for (const int filter : {-1, 0, 1, 2, 4})
-        for (const int level : {1, 2, 3, 4, 6}) {
+        for (const int level : {1, 3, 5, 6, 9}) {
             char name[64];
             std::snprintf(name, sizeof name, "zlib %d, %s%s", level,
                           filter < 0 ? "each row's best" : filters[filter],

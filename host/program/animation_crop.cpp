@@ -32,12 +32,13 @@ Image CropAround(const Image& screen, std::int64_t centreX, std::int64_t centreY
         const std::int64_t screenY = top + y;
         if (screenY < 0 || screenY >= screen.height)
             continue;
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::int64_t screenX = left + x;
-            if (screenX >= 0 && screenX < screen.width)
-                region.At(x, y) = screen.At(static_cast<std::int32_t>(screenX),
-                                            static_cast<std::int32_t>(screenY));
-        }
+        const std::int64_t first = std::max<std::int64_t>(0, -left);
+        const std::int64_t last = std::min<std::int64_t>(width, screen.width - left);
+        if (first >= last)
+            continue;
+        const host::Pixel* from =
+            screen.pixels.data() + screenY * std::int64_t{screen.width} + left + first;
+        std::copy(from, from + (last - first), &region.At(static_cast<std::int32_t>(first), y));
     }
     return region;
 }

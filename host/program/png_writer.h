@@ -19,7 +19,7 @@ struct PngEncoding {
 
 // What the host's pictures are written with: of the encodings measured on the demo's
 // pictures, the one whose time and size together cost least.
-constexpr PngEncoding HostPngEncoding{1, 3};
+constexpr PngEncoding HostPngEncoding{0, 6};
 
 // The PNG file's bytes, or empty when the picture could not be encoded.
 std::vector<unsigned char> EncodePng(const Image& image, PngEncoding encoding);

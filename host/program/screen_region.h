@@ -21,7 +21,8 @@ inline ScreenRegion WholeScreen(const Image& screen) {
 inline ScreenRegion OnScreen(const ScreenRegion& region, const Image& screen) {
     const std::int64_t left = std::max<std::int64_t>(region.x, 0);
     const std::int64_t top = std::max<std::int64_t>(region.y, 0);
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t{region.x} + region.width, screen.width);
+    const std::int64_t right =
+        std::min<std::int64_t>(std::int64_t{region.x} + region.width, screen.width);
     const std::int64_t bottom =
         std::min<std::int64_t>(std::int64_t{region.y} + region.height, screen.height);
     if (right <= left || bottom <= top)

@@ -1,7 +1,5 @@
 #include "colour_runs.h"
 
-#include <algorithm>
-
 namespace gifmaker {
 
 namespace {
@@ -14,13 +12,11 @@ std::vector<unsigned char> RunsOf(const std::vector<unsigned char>& rgb) {
     std::vector<unsigned char> runs;
     for (std::size_t i = 0; i + 2 < rgb.size();) {
         std::size_t length = 1;
-        while (length < LongestRun && i + 3 * length + 2 < rgb.size() &&
-               std::equal(rgb.begin() + static_cast<std::ptrdiff_t>(i),
-                          rgb.begin() + static_cast<std::ptrdiff_t>(i + 3),
-                          rgb.begin() + static_cast<std::ptrdiff_t>(i + 3 * length)))
-            ++length;
-        runs.insert(runs.end(), {static_cast<unsigned char>(length - 1), rgb[i], rgb[i + 1],
-                                 rgb[i + 2]});
+        for (std::size_t j = i + 3; length < LongestRun && j + 2 < rgb.size(); j += 3, ++length)
+            if (rgb[j] != rgb[i] || rgb[j + 1] != rgb[i + 1] || rgb[j + 2] != rgb[i + 2])
+                break;
+        runs.insert(runs.end(),
+                    {static_cast<unsigned char>(length - 1), rgb[i], rgb[i + 1], rgb[i + 2]});
         i += 3 * length;
     }
     return runs;

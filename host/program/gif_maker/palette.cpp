@@ -17,9 +17,14 @@ constexpr double ScreenGamma = 0.0;
 ColourSet::ColourSet() : seen_(ColourCount / 8) {}
 
 void ColourSet::Add(const std::vector<unsigned char>& rgb) {
+    // Neighbours mostly share a colour: a pixel like the one before is passed over.
+    std::uint32_t before = 0xFFFFFFFF;
     for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
         const std::uint32_t key =
             std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
+        if (key == before)
+            continue;
+        before = key;
         const auto bit = static_cast<std::uint8_t>(1u << (key & 7));
         if ((seen_[key >> 3] & bit) != 0)
             continue;
