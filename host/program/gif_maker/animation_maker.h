@@ -15,7 +15,7 @@ namespace gifmaker {
 constexpr std::uint64_t ShortestDelay = 2;
 
 // The first pass keeps the frames it inflated, as runs of one colour, for the second, up
-// to this many bytes of runs (the demo's 571 frames of 576 x 324 take about N MB); a
+// to this many bytes of runs (the demo's 571 frames of 576 x 324 take about 46 MB); a
 // file whose frames take more is read and inflated again instead.
 constexpr std::size_t KeptFramesBound = std::size_t{256} << 20;
 
