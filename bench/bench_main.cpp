@@ -1,7 +1,7 @@
 // Runs the benchmarks and prints the frame's time against its floor.
 #include "bench_scene.h"
 
-#include "host/stdout_redirect.h"
+#include "tests/support/stdout_capture.h"
 
 #include <benchmark/benchmark.h>
 

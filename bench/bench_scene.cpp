@@ -2,7 +2,7 @@
 
 #include "allocation_counter.h"
 
-#include "host/stdout_redirect.h"
+#include "tests/support/stdout_capture.h"
 
 #include <array>
 #include <cstdio>
@@ -54,8 +54,8 @@ void InstallFrameServices(std::array<host::Service, host::ServiceCount>& table) 
 
 BenchScene::BenchScene()
     : pixels_(static_cast<std::size_t>(Width * Height)), frame_{pixels_.data(), 0, Height, Width} {
-    if (!host_.Load(ORB_PLUGIN_FILE)) {
-        std::fprintf(stderr, "%s\n", host_.error().c_str());
+    if (const host::Result<> loaded = host_.Load(ORB_PLUGIN_FILE); !loaded) {
+        std::fprintf(stderr, "%s\n", loaded.error().c_str());
         std::exit(1);
     }
     InstallFrameServices(host_.services);

@@ -2,7 +2,7 @@
 
 #include "bench_scene.h"
 
-#include "host/stdout_redirect.h"
+#include "tests/support/stdout_capture.h"
 
 #include <algorithm>
 #include <charconv>

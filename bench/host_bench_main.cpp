@@ -6,8 +6,8 @@
 // Each figure is the median of several repetitions.
 #include "stb_own_png.h"
 
-#include "host/program/outside_view.h"
-#include "host/program/png_writer.h"
+#include "orbhost/output/png_writer.h"
+#include "orbhost/screen/outside_view.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC

@@ -2,7 +2,7 @@
 // at its default level, with its choice of a filter for every row. Kept to compare with.
 #pragma once
 
-#include "host/program/image.h"
+#include "orbhost/screen/image.h"
 
 #include <vector>
 

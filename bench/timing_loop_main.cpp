@@ -7,7 +7,7 @@
 #include "bench_scene.h"
 #include "frame_floor.h"
 
-#include "host/stdout_redirect.h"
+#include "tests/support/stdout_capture.h"
 
 #include <algorithm>
 #include <chrono>

@@ -36,40 +36,36 @@ HookSlot Host::HookMarker() {
     return reinterpret_cast<HookSlot>(static_cast<std::uintptr_t>(0x4D4B4D4B));
 }
 
-bool Host::Load(const std::string& path) {
+Result<> Host::Load(const std::string& path) {
     // A second load of the same module would share its globals with the first host's.
-    if (liveHosts > 1) {
-        error_ = "another host is alive; one host at a time can load a plug-in";
-        return false;
-    }
-    module_ = std::make_unique<Module>(path);
-    if (!module_->IsLoaded()) {
-        error_ = module_->error();
+    if (liveHosts > 1)
+        return Failure{"another host is alive; one host at a time can load a plug-in"};
+    Result<ModuleHandle> loaded = LoadModule(path);
+    if (!loaded)
+        return Failure{loaded.error()};
+    module_ = std::make_unique<Module>(*loaded);
+    Result<> resolved = ResolveExports();
+    if (!resolved)
         module_.reset();
-        return false;
-    }
-    ResolveExports();
-    if (!error_.empty()) {
-        module_.reset();
-        return false;
-    }
-    return true;
+    return resolved;
 }
 
-template <typename Fn> Fn Host::Export(const char* name) {
-    void* address = module_->FindExport(name);
-    if (address == nullptr && error_.empty())
-        error_ = std::string("the plug-in does not export ") + name;
-    return reinterpret_cast<Fn>(address);
-}
-
-void Host::ResolveExports() {
-    error_.clear();
-    getSDKVersion_ = Export<GetSDKVersionFn>("DLLGetSDKVersion");
-    initPrivate_ = Export<InitPrivateFn>("DLLInitPrivate");
-    getReferenceNumber_ = Export<GetReferenceNumberFn>("DLLGetReferenceNumber");
-    init_ = Export<InitFn>("DLLInit");
-    kill_ = Export<KillFn>("DLLKill");
+Result<> Host::ResolveExports() {
+    const char* missing = nullptr;
+    const auto find = [this, &missing](const char* name) {
+        void* address = module_->FindExport(name);
+        if (address == nullptr && missing == nullptr)
+            missing = name;
+        return address;
+    };
+    getSDKVersion_ = reinterpret_cast<GetSDKVersionFn>(find("DLLGetSDKVersion"));
+    initPrivate_ = reinterpret_cast<InitPrivateFn>(find("DLLInitPrivate"));
+    getReferenceNumber_ = reinterpret_cast<GetReferenceNumberFn>(find("DLLGetReferenceNumber"));
+    init_ = reinterpret_cast<InitFn>(find("DLLInit"));
+    kill_ = reinterpret_cast<KillFn>(find("DLLKill"));
+    if (missing != nullptr)
+        return Failure{std::string("the plug-in does not export ") + missing};
+    return Done{};
 }
 
 void Host::Start() {

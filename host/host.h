@@ -6,6 +6,7 @@
 #include "host/call_log.h"
 #include "host/module_loader.h"
 #include "host/plugin_abi.h"
+#include "host/result.h"
 
 #include <array>
 #include <cstdint>
@@ -62,9 +63,8 @@ class Host {
     // The host whose services the table calls; there is one at a time.
     static Host& Active();
 
-    // Loads the module and resolves the five exports; false with error() on failure.
-    bool Load(const std::string& path);
-    const std::string& error() const { return error_; }
+    // Loads the module and resolves the five exports.
+    Result<> Load(const std::string& path);
 
     // DLLGetSDKVersion, DLLInitPrivate, DLLInit, in that order.
     void Start();
@@ -137,13 +137,11 @@ class Host {
     bool HasHook(HookEntry entry) const;
 
   private:
-    template <typename Fn> Fn Export(const char* name);
     template <typename Fn> Fn HookAt(HookEntry entry) const;
-    void ResolveExports();
+    Result<> ResolveExports();
 
     std::unique_ptr<Module> module_;
     bool started_ = false;
-    std::string error_;
     GetSDKVersionFn getSDKVersion_ = nullptr;
     InitPrivateFn initPrivate_ = nullptr;
     GetReferenceNumberFn getReferenceNumber_ = nullptr;

@@ -1,30 +1,22 @@
-// Loading a plug-in module and finding its exports: the host's only platform code.
+// A loaded plug-in module, unloaded when it goes; the system's part is the platform layer's.
 #pragma once
 
-#include <string>
+#include "host/platform/platform.h"
 
 namespace host {
 
 class Module {
   public:
-    // Loads the module at path; on failure the module is empty and error() says why.
-    explicit Module(const std::string& path);
-    ~Module();
+    explicit Module(ModuleHandle handle) : handle_(handle) {}
+    ~Module() { UnloadModule(handle_); }
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
 
-    bool IsLoaded() const { return handle_ != nullptr; }
-    const std::string& error() const { return error_; }
-
     // The address of an exported function, or null.
-    void* FindExport(const char* name) const;
-
-    // Unloads now; the destructor does the same.
-    void Unload();
+    void* FindExport(const char* name) const { return host::FindExport(handle_, name); }
 
   private:
-    void* handle_ = nullptr;
-    std::string error_;
+    ModuleHandle handle_;
 };
 
 } // namespace host

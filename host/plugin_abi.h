@@ -6,11 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(_WIN32)
-#define HOST_CALL __cdecl
-#else
-#define HOST_CALL
-#endif
+// HOST_CALL, the calling convention of the plug-in's functions, comes from the build.
 
 namespace host {
 

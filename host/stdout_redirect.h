@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 
 namespace host {
 
@@ -24,24 +23,5 @@ class StdoutRedirect {
   private:
     int savedDescriptor_ = -1;
 };
-
-// Runs body with standard output sent to a scratch file and returns what was written.
-template <typename Body> std::string CaptureStdout(Body body);
-
-std::string ReadFile(const std::string& path);
-// A file name in the working directory, unique to this process and call.
-std::string ScratchPath(const char* stem);
-void RemoveFile(const std::string& path);
-
-template <typename Body> std::string CaptureStdout(Body body) {
-    const std::string path = ScratchPath("stdout");
-    {
-        StdoutRedirect redirect(path);
-        body();
-    }
-    std::string text = ReadFile(path);
-    RemoveFile(path);
-    return text;
-}
 
 } // namespace host

@@ -2,27 +2,23 @@
 # Runs the Windows build's orbhost under Wine with every argument passed on, and ends with
 # orbhost's exit status:
 #   sh scripts/orbhost.sh [orbhost options] SCENARIO
-# Paths in the arguments are taken from the folder it is started in. Wine's prefix is the
-# one the Windows build's tests use, inside the build tree, and is made once, quietly, with
-# no installer asked for; Wine's own messages are off, and it writes no menu entries into
-# the home folder.
+# Paths in the arguments are taken from the folder it is started in. The build is
+# build/win32, or the folder ORB_WIN32_BUILD names; Wine's prefix is the one its tests
+# use, inside it (scripts/wine.sh sets it up).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=$root/build/win32/bin/orbhost.exe
+build=${ORB_WIN32_BUILD:-$root/build/win32}
+program=$build/bin/orbhost.exe
 if [ ! -f "$program" ]; then
     echo "orbhost.sh: the Windows build has no orbhost yet; make it with" \
         "'cmake --preset win32 && cmake --build --preset win32 --target orbhost'" >&2
     exit 1
 fi
 
-export WINEPREFIX="$root/build/win32/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    wineboot -i </dev/null >/dev/null 2>&1 || true
-    wineserver -w
-fi
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+. "$root/scripts/wine.sh"
+orb_wine_environment "$build/wineprefix"
+orb_wine_prefix 2>/dev/null || {
     echo "orbhost.sh: Wine cannot make its prefix in $WINEPREFIX" >&2
     exit 1
-fi
+}
 exec wine "$program" "$@"

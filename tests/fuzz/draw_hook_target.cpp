@@ -12,8 +12,8 @@
 #include "loaded_plugin.h"
 #include "quiet_stdout.h"
 
-#include "host/guarded_frame.h"
 #include "host/host.h"
+#include "tests/support/guarded_frame.h"
 
 #include <cstdlib>
 #include <utility>

@@ -4,8 +4,8 @@
 // branches tell nothing about the plug-in.
 #pragma once
 
-#include "host/guarded_frame.h"
 #include "host/host.h"
+#include "tests/support/guarded_frame.h"
 
 #include <cstdint>
 

@@ -13,9 +13,10 @@ bool LoadPlugin(host::Host& host) {
     // Taken on the first call, before any input has run.
     static const PluginState initial = CapturePluginState();
     RestorePluginState(initial);
-    if (host.Load(""))
+    const host::Result<> loaded = host.Load("");
+    if (loaded)
         return true;
-    std::fprintf(stderr, "%s\n", host.error().c_str());
+    std::fprintf(stderr, "%s\n", loaded.error().c_str());
     return false;
 }
 

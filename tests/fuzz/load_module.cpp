@@ -7,9 +7,10 @@
 namespace orbfuzz {
 
 bool LoadPlugin(host::Host& host) {
-    if (host.Load(ORB_PLUGIN_FILE))
+    const host::Result<> loaded = host.Load(ORB_PLUGIN_FILE);
+    if (loaded)
         return true;
-    std::fprintf(stderr, "%s\n", host.error().c_str());
+    std::fprintf(stderr, "%s\n", loaded.error().c_str());
     return false;
 }
 

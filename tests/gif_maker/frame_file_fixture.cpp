@@ -1,6 +1,6 @@
 #include "frame_file_fixture.h"
 
-#include "host/program/frame_stream.h"
+#include "formats/frame_stream.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "loaded_plugin.h"
-#include "tests/stdout_lines.h"
+#include "tests/support/stdout_lines.h"
 
 #include <cstdint>
 #include <ostream>

@@ -3,8 +3,8 @@
 // only one may exist at a time, since a second load would share the first one's module.
 #pragma once
 
-#include "host/guarded_frame.h"
 #include "host/host.h"
+#include "tests/support/guarded_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ struct LoadedPlugin {
 
     // Loads the module; with start, also runs the host's start-up order.
     explicit LoadedPlugin(bool start = true) {
-        const bool loaded = host.Load(PluginFile());
-        EXPECT_TRUE(loaded) << host.error();
+        const host::Result<> loaded = host.Load(PluginFile());
+        EXPECT_TRUE(loaded) << loaded.error();
         if (loaded && start)
             host.Start();
     }

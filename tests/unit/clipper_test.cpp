@@ -1,5 +1,5 @@
 #include "instruments/clipper.h"
-#include "tests/stdout_lines.h"
+#include "tests/support/stdout_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "instruments/instrument_model.h"
 #include "instruments/pi.h"
-#include "tests/stdout_lines.h"
+#include "tests/support/stdout_lines.h"
 
 #include <gtest/gtest.h>
 

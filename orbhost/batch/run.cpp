@@ -1,0 +1,134 @@
+#include "orbhost/batch/run.h"
+
+#include "host/path_text.h"
+#include "host/platform/platform.h"
+#include "host/stdout_redirect.h"
+#include "orbhost/batch/player.h"
+#include "orbhost/batch/plugin_report.h"
+#include "orbhost/batch/summary.h"
+#include "orbhost/failure.h"
+#include "orbhost/output/animation_recorder.h"
+#include "orbhost/output/output_folder.h"
+#include "orbhost/output/png_writer.h"
+#include "orbhost/scenario/scenario_file.h"
+#include "orbhost/screen/contact_sheet.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace orbhost {
+
+namespace {
+
+constexpr const char* LabelFontName = "FTASCI10.RAW";
+
+// Before anything runs: a sheet too large to be a picture is refused.
+host::Result<> SheetFits(const Scenario& scenario, const Options& options, const Font& labelFont) {
+    const PictureSize size =
+        SheetSizeOf(scenario, options.sheet, options.columns, labelFont.height);
+    if (PictureFits(size))
+        return host::Done{};
+    return host::Failure{"a contact sheet of " +
+                         std::to_string(SheetFrameCount(LastFrameOf(scenario), options.sheet)) +
+                         " frames in " + std::to_string(options.columns) + " columns would be " +
+                         SizeText(size) + " pixels, more than a picture may have (" +
+                         std::to_string(LargestPicturePixels) + " pixels, " +
+                         std::to_string(LargestPictureSide) +
+                         " a side); choose fewer frames with --sheet or other --columns"};
+}
+
+// The plug-in loaded, started on the scenario's screen and played to; shut down on return.
+host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const Options& options,
+                                      const std::filesystem::path& logPath,
+                                      AnimationRecorder* animation, int animationStep) {
+    ProgramHost host(FontFolderOf(options));
+    host.SetScreen(scenario.screenWidth, scenario.screenHeight);
+    if (const host::Result<> started = host.Start(PluginOf(options)); !started)
+        return host::Failure{started.error()};
+    std::fputs(DescribePlugin(host.host()).c_str(), stderr);
+    const int every = options.every >= 0
+                          ? options.every
+                          : std::max(1, static_cast<int>(std::lround(scenario.rate)));
+    return Play(scenario, host,
+                PlayOptions{options.out, every, options.sheet, options.out / CallsFile,
+                            options.out / FramesFile, logPath, animation, animationStep});
+}
+
+// The run with the plug-in's output in the log.
+host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const Options& options,
+                                      AnimationRecorder* animation, int animationStep) {
+    const std::filesystem::path logPath = options.out / LogFile;
+    host::StdoutRedirect log(logPath);
+    if (!log.active())
+        return host::Failure{"cannot write " + host::PathText(logPath) + ": " +
+                             std::strerror(errno)};
+    host::Result<PlayResult> played =
+        StartAndPlay(scenario, options, logPath, animation, animationStep);
+    if (!played)
+        return played;
+    // What the plug-in wrote while it shut down goes into the log too.
+    if (const host::Result<> flushed = FlushLog(logPath); !flushed)
+        return host::Failure{flushed.error()};
+    return played;
+}
+
+} // namespace
+
+int RunBatch(const Options& options) {
+    host::Result<Scenario> read = ReadScenarioFile(options.scenario);
+    if (!read)
+        return Fail(read.error(), ExitBadInput);
+    const Scenario& scenario = *read;
+    std::optional<Font> labelFont;
+    if (options.sheet > 0) {
+        host::Result<Font> font = ReadFontFile(FontFolderOf(options) / LabelFontName);
+        if (!font)
+            return Fail(font.error());
+        labelFont = std::move(*font);
+        if (const host::Result<> fits = SheetFits(scenario, options, *labelFont); !fits)
+            return Fail(fits.error(), ExitBadInput);
+    }
+    OutputFolder folder;
+    if (const host::Result<> taken = folder.Take(options.out); !taken)
+        return Fail(taken.error());
+    host::CatchInterrupt();
+
+    const auto start = std::chrono::steady_clock::now();
+    const int animationStep = AnimationFrameStep(scenario.rate, options.animation);
+    std::optional<AnimationRecorder> animation;
+    if (options.animation > 0) {
+        host::Result<AnimationRecorder> opened =
+            AnimationRecorder::Open(options.out / AnimationFile, animationStep / scenario.rate);
+        if (!opened)
+            return Fail(opened.error());
+        animation.emplace(std::move(*opened));
+    }
+    const host::Result<PlayResult> played =
+        PlayToPlugin(scenario, options, animation ? &*animation : nullptr, animationStep);
+    if (!played)
+        return Fail(played.error());
+    if (played->interrupted) {
+        PrintInterrupted(*played, scenario, options);
+        return ExitInterrupted;
+    }
+    if (animation)
+        if (const host::Result<> finished = animation->Finish(); !finished)
+            return Fail(finished.error());
+    const bool sheet = !played->sheet.empty();
+    if (sheet) {
+        const host::Result<> written = WritePng(
+            options.out / SheetFile, ContactSheet(played->sheet, options.columns, *labelFont));
+        if (!written)
+            return Fail(written.error());
+    }
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    PrintSummary(*played, sheet, animation.has_value(), animation ? animation->frames() : 0,
+                 taken.count(), options);
+    return ExitSuccess;
+}
+
+} // namespace orbhost

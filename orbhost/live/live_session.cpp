@@ -1,0 +1,119 @@
+#include "orbhost/live/live_session.h"
+
+#include "orbhost/scenario/event_delivery.h"
+#include "orbhost/scenario/interpolation.h"
+
+#include <algorithm>
+
+namespace orbhost {
+
+namespace {
+
+bool Pressed(const std::vector<WindowInput>& inputs, std::int32_t key) {
+    return std::any_of(inputs.begin(), inputs.end(), [key](const WindowInput& input) {
+        return input.kind == InputKind::Key && input.a == key;
+    });
+}
+
+bool Touched(const FlightControls& controls) {
+    return controls.pitch != 0 || controls.roll != 0 || controls.speed != 0 || controls.level;
+}
+
+} // namespace
+
+FlightControls ControlsOf(const std::vector<std::int32_t>& heldKeys,
+                          const std::vector<WindowInput>& inputs) {
+    const auto down = [&](std::int32_t key) {
+        return std::find(heldKeys.begin(), heldKeys.end(), key) != heldKeys.end() ||
+               Pressed(inputs, key);
+    };
+    const auto axis = [&](std::int32_t plus, std::int32_t minus) {
+        return (down(plus) ? 1 : 0) - (down(minus) ? 1 : 0);
+    };
+    // As on a control stick: pushing forward (up) lowers the nose.
+    return FlightControls{axis(keys::Down, keys::Up), axis(keys::Right, keys::Left),
+                          axis(keys::A, keys::Z), Pressed(inputs, keys::Space)};
+}
+
+Scenario StandingStart() {
+    Scenario scenario;
+    scenario.keyFrames.push_back(
+        KeyFrame{0.0, FlightValues{0.0, 0.0, Inverted::Auto, 0.0, 0.0, 90.0, 0.0}});
+    return scenario;
+}
+
+LiveSession::LiveSession(ProgramHost& host, const Scenario& scenario, Recording* recording)
+    : host_(host), scenario_(scenario), recording_(recording) {}
+
+double LiveSession::TimeOf(std::int64_t frame) const {
+    return static_cast<double>(frame) / scenario_.rate;
+}
+
+ProgramHost::FrameDrawn LiveSession::RunFrame(const PilotInput& pilot) {
+    const double time = TimeOf(frame_);
+    if (!model_ && (Touched(pilot.controls) || time > scenario_.end + TimeSlack))
+        model_.emplace(current_);
+    if (model_) {
+        model_->Step(pilot.controls, 1.0 / scenario_.rate);
+        current_ = model_->values();
+    } else {
+        current_ = WithoutNegativeZeros(ValuesAt(scenario_.keyFrames, time));
+    }
+    host_.SetAircraft(current_);
+    if (recording_ != nullptr)
+        recording_->KeyFrame(time, current_);
+
+    while (nextEvent_ < scenario_.events.size() && EventDue(scenario_.events[nextEvent_], time)) {
+        const Event& event = scenario_.events[nextEvent_++];
+        if (DeliverEvent(event, host_))
+            Record(time, event);
+    }
+    for (const WindowInput& input : pilot.inputs)
+        DeliverInput(input, time);
+
+    ProgramHost::FrameDrawn drawn = host_.DrawFrame(true);
+    ++frame_;
+    return drawn;
+}
+
+void LiveSession::Record(double time, const Event& event) {
+    if (recording_ != nullptr)
+        recording_->Deliver(time, event);
+}
+
+void LiveSession::DeliverInput(const WindowInput& input, double time) {
+    switch (input.kind) {
+    case InputKind::Key:
+        host_.host().PressKey(input.a);
+        Record(time, Event{time, EventKind::Key, input.a, 0, 0});
+        return;
+    case InputKind::Click: {
+        // The newest window is drawn last and lies on top; a replay clicks in the newest.
+        const auto& windows = host_.host().windows();
+        const auto hit = std::find_if(windows.rbegin(), windows.rend(), [&](const host::Window& w) {
+            return input.a >= w.x && input.a - w.x < w.width && input.b >= w.y &&
+                   input.b - w.y < w.height;
+        });
+        if (hit == windows.rend())
+            return;
+        const std::int32_t x = input.a - hit->x, y = input.b - hit->y;
+        host_.host().MouseEvent(hit->handle, 1, static_cast<std::uint32_t>(x),
+                                static_cast<std::uint32_t>(y));
+        Record(time, Event{time, EventKind::Mouse, x, y, 0});
+        return;
+    }
+    case InputKind::Resize: {
+        const std::int32_t width = std::clamp(input.a, 1, LargestScreenSide);
+        const std::int32_t height = std::clamp(input.b, 1, LargestScreenSide);
+        if (width == host_.screen().width && height == host_.screen().height)
+            return;
+        host_.SetScreen(width, height);
+        Record(time, Event{time, EventKind::Screen, width, height, 0});
+        return;
+    }
+    case InputKind::Close:
+        return;
+    }
+}
+
+} // namespace orbhost

@@ -1,0 +1,60 @@
+// The live mode without its window: frame after frame the aircraft follows the scenario
+// or the flight model, the scenario's events and the pilot's input are delivered, and the
+// screen is drawn as batch mode draws a picture. Everything delivered can be recorded.
+#pragma once
+
+#include "orbhost/live/flight_model.h"
+#include "orbhost/live/live_window.h"
+#include "orbhost/live/recording.h"
+#include "orbhost/program_host.h"
+#include "orbhost/scenario/scenario.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace orbhost {
+
+// The pilot's part of one frame.
+struct PilotInput {
+    FlightControls controls;
+    // Key presses, clicks and resizes since the last frame, oldest first.
+    std::vector<WindowInput> inputs;
+};
+
+// The controls that held keys and this frame's presses give: a press counts as held for
+// its frame, so a tap shorter than a frame still moves the aircraft.
+FlightControls ControlsOf(const std::vector<std::int32_t>& heldKeys,
+                          const std::vector<WindowInput>& inputs);
+
+// A scenario that starts level on the ground, heading 90, the display closed.
+Scenario StandingStart();
+
+class LiveSession {
+  public:
+    // The host has been started on the scenario's screen; recording may be null.
+    LiveSession(ProgramHost& host, const Scenario& scenario, Recording* recording);
+
+    // Runs the next frame. The scenario leads the aircraft until its end or until the pilot
+    // touches a flight control; from then on the flight model flies it from where it was.
+    ProgramHost::FrameDrawn RunFrame(const PilotInput& pilot);
+
+    // The frame that runs next, and its time in seconds.
+    std::int64_t frame() const { return frame_; }
+    double TimeOf(std::int64_t frame) const;
+    bool flying() const { return model_.has_value(); }
+
+  private:
+    void DeliverInput(const WindowInput& input, double time);
+    void Record(double time, const Event& event);
+
+    ProgramHost& host_;
+    const Scenario& scenario_;
+    Recording* recording_;
+    std::int64_t frame_ = 0;
+    std::size_t nextEvent_ = 0;
+    FlightValues current_;
+    std::optional<FlightModel> model_;
+};
+
+} // namespace orbhost

@@ -1,0 +1,58 @@
+// The live mode's window on the platform's display: it shows the host's screen in its
+// client area and reports the pilot's keys, clicks and resizes. One platform file makes it.
+#pragma once
+
+#include "host/result.h"
+#include "orbhost/screen/image.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orbhost {
+
+// Key codes as the host hands them to a plug-in's key hook.
+namespace keys {
+constexpr std::int32_t Escape = 0x1B;
+constexpr std::int32_t Space = 0x20;
+constexpr std::int32_t Left = 0x25;
+constexpr std::int32_t Up = 0x26;
+constexpr std::int32_t Right = 0x27;
+constexpr std::int32_t Down = 0x28;
+constexpr std::int32_t A = 0x41;
+constexpr std::int32_t Z = 0x5A;
+} // namespace keys
+
+enum class InputKind { Key, Click, Resize, Close };
+
+struct WindowInput {
+    InputKind kind;
+    std::int32_t a = 0; // key code, click x or client width
+    std::int32_t b = 0; // click y or client height
+};
+
+class LiveWindow {
+  public:
+    virtual ~LiveWindow() = default;
+
+    // What happened since the last call, oldest first: key presses (not their repeats),
+    // left clicks in the client area, new client sizes, and the window being closed.
+    virtual std::vector<WindowInput> TakeInput() = 0;
+    // Whether a key is held down now.
+    virtual bool Held(std::int32_t key) const = 0;
+    // Waits until the moment has come, answering the platform's messages meanwhile.
+    virtual void WaitUntil(std::chrono::steady_clock::time_point moment) = 0;
+
+    // Shows screen in the client area, one screen pixel to one window pixel.
+    virtual void Show(const Image& screen) = 0;
+    virtual void SetTitle(const std::string& utf8) = 0;
+    virtual void SetClientSize(std::int32_t width, std::int32_t height) = 0;
+};
+
+// Opens a window whose client area is width by height.
+host::Result<std::unique_ptr<LiveWindow>> OpenLiveWindow(const std::string& title,
+                                                         std::int32_t width, std::int32_t height);
+
+} // namespace orbhost

@@ -1,0 +1,221 @@
+// The live window on Windows, with the platform's own windowing: a top-level window whose
+// client area shows the host's screen through a 32-bit device-independent bitmap.
+#include "host/platform/platform.h"
+#include "orbhost/live/live_window.h"
+
+#include <windows.h>
+#include <windowsx.h>
+
+#include <array>
+#include <mmsystem.h>
+
+namespace orbhost {
+
+namespace {
+
+constexpr const wchar_t* ClassName = L"orbhost live window";
+constexpr DWORD Style = WS_OVERLAPPEDWINDOW;
+constexpr LPARAM RepeatBit = 1 << 30; // in a key message: the key was down already
+
+std::wstring Wide(const std::string& utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    if (length <= 0)
+        return L"orbhost";
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), length);
+    wide.resize(static_cast<std::size_t>(length - 1));
+    return wide;
+}
+
+std::string LastErrorText(const char* what) {
+    return std::string(what) + ": " + host::SystemErrorText(GetLastError());
+}
+
+// The outer size of a window whose client area is width by height.
+SIZE OuterSize(std::int32_t width, std::int32_t height) {
+    RECT rect{0, 0, width, height};
+    AdjustWindowRectEx(&rect, Style, FALSE, 0);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+class Win32Window final : public LiveWindow {
+  public:
+    Win32Window() { timeBeginPeriod(1); }
+    ~Win32Window() override;
+
+    host::Result<> Open(const std::string& title, std::int32_t width, std::int32_t height);
+
+    std::vector<WindowInput> TakeInput() override;
+    bool Held(std::int32_t key) const override {
+        return key >= 0 && key < static_cast<std::int32_t>(held_.size()) && held_[key];
+    }
+    void WaitUntil(std::chrono::steady_clock::time_point moment) override;
+    void Show(const Image& screen) override;
+    void SetTitle(const std::string& utf8) override;
+    void SetClientSize(std::int32_t width, std::int32_t height) override;
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    void Pump();
+
+    HWND window_ = nullptr;
+    HDC dc_ = nullptr;
+    std::array<bool, 256> held_{};
+    std::vector<WindowInput> input_;
+};
+
+Win32Window::~Win32Window() {
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+    UnregisterClassW(ClassName, GetModuleHandleW(nullptr));
+    timeEndPeriod(1);
+}
+
+host::Result<> Win32Window::Open(const std::string& title, std::int32_t width,
+                                 std::int32_t height) {
+    // One screen pixel to one window pixel, also where the desktop is scaled.
+    SetProcessDPIAware();
+    if (GetSystemMetrics(SM_CMONITORS) < 1)
+        return host::Failure{"live mode needs a display, and there is none"};
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
+    type.style = CS_OWNDC;
+    type.lpfnWndProc = Procedure;
+    type.hInstance = GetModuleHandleW(nullptr);
+    type.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    type.lpszClassName = ClassName;
+    if (RegisterClassExW(&type) == 0)
+        return host::Failure{LastErrorText("cannot register the live window's class")};
+    const SIZE outer = OuterSize(width, height);
+    window_ =
+        CreateWindowExW(0, ClassName, Wide(title).c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
+                        outer.cx, outer.cy, nullptr, nullptr, type.hInstance, this);
+    if (window_ == nullptr)
+        return host::Failure{
+            LastErrorText("live mode needs a display, and no window can be opened there")};
+    dc_ = GetDC(window_);
+    ShowWindow(window_, SW_SHOWNORMAL);
+    SetForegroundWindow(window_);
+    Pump();
+    // Without a display the window is made but never shown.
+    if (!IsWindowVisible(window_))
+        return host::Failure{"live mode needs a display, and the window cannot be shown"};
+    // What the creation reported is the size the screen already has.
+    input_.clear();
+    return host::Done{};
+}
+
+LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || self->window_ != window)
+        return DefWindowProcW(window, message, w, l);
+    return self->Handle(message, w, l);
+}
+
+LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (w < held_.size()) {
+            held_[w] = true;
+            if ((l & RepeatBit) == 0)
+                input_.push_back(WindowInput{InputKind::Key, static_cast<std::int32_t>(w), 0});
+        }
+        // Alt and F10 would otherwise open the system menu and stall the frames.
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (w < held_.size())
+            held_[w] = false;
+        return 0;
+    case WM_KILLFOCUS:
+        held_.fill(false);
+        return 0;
+    case WM_LBUTTONDOWN:
+        input_.push_back(WindowInput{InputKind::Click, GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        return 0;
+    case WM_SIZE:
+        if (w != SIZE_MINIMIZED && LOWORD(l) > 0 && HIWORD(l) > 0)
+            input_.push_back(WindowInput{InputKind::Resize, LOWORD(l), HIWORD(l)});
+        return 0;
+    case WM_CLOSE:
+        input_.push_back(WindowInput{InputKind::Close});
+        return 0;
+    case WM_ERASEBKGND:
+        // The next frame covers the whole client area.
+        return 1;
+    case WM_PAINT:
+        ValidateRect(window_, nullptr);
+        return 0;
+    default:
+        return DefWindowProcW(window_, message, w, l);
+    }
+}
+
+void Win32Window::Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+std::vector<WindowInput> Win32Window::TakeInput() {
+    Pump();
+    std::vector<WindowInput> taken;
+    taken.swap(input_);
+    return taken;
+}
+
+void Win32Window::WaitUntil(std::chrono::steady_clock::time_point moment) {
+    for (;;) {
+        Pump();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            moment - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT);
+    }
+}
+
+void Win32Window::Show(const Image& screen) {
+    BITMAPINFO bitmap{};
+    bitmap.bmiHeader.biSize = sizeof bitmap.bmiHeader;
+    bitmap.bmiHeader.biWidth = screen.width;
+    bitmap.bmiHeader.biHeight = -screen.height; // rows from the top down, as the screen's
+    bitmap.bmiHeader.biPlanes = 1;
+    bitmap.bmiHeader.biBitCount = 32;
+    bitmap.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc_, 0, 0, static_cast<DWORD>(screen.width),
+                      static_cast<DWORD>(screen.height), 0, 0, 0, static_cast<UINT>(screen.height),
+                      screen.pixels.data(), &bitmap, DIB_RGB_COLORS);
+    GdiFlush();
+}
+
+void Win32Window::SetTitle(const std::string& utf8) {
+    SetWindowTextW(window_, Wide(utf8).c_str());
+}
+
+void Win32Window::SetClientSize(std::int32_t width, std::int32_t height) {
+    const SIZE outer = OuterSize(width, height);
+    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+host::Result<std::unique_ptr<LiveWindow>> OpenLiveWindow(const std::string& title,
+                                                         std::int32_t width, std::int32_t height) {
+    auto window = std::make_unique<Win32Window>();
+    if (host::Result<> opened = window->Open(title, width, height); !opened)
+        return host::Failure{opened.error()};
+    return std::unique_ptr<LiveWindow>(std::move(window));
+}
+
+} // namespace orbhost

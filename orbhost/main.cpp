@@ -1,0 +1,31 @@
+// orbhost: the emulated host as a program. Reads the command line and hands it to the
+// batch run, which writes pictures of the screen, or to the live window.
+#include "host/platform/platform.h"
+#include "orbhost/batch/run.h"
+#include "orbhost/failure.h"
+#include "orbhost/live/live_mode.h"
+#include "orbhost/options.h"
+
+#include <cstdio>
+#include <new>
+
+using namespace orbhost;
+
+int main(int argc, char** argv) {
+    const OptionsRead read = ParseOptions(host::CommandLine(argc, argv));
+    if (!read.run) {
+        std::fputs(read.output.c_str(), stdout);
+        if (!read.error.empty()) {
+            Fail(read.error);
+            std::fputs("usage: orbhost [OPTIONS] SCENARIO (orbhost --help for more)\n", stderr);
+        }
+        return read.status;
+    }
+    try {
+        return read.options.live ? RunLive(read.options) : RunBatch(read.options);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+}

@@ -1,0 +1,148 @@
+#include "orbhost/options.h"
+
+#include "host/path_text.h"
+#include "host/platform/platform.h"
+#include "orbhost/exit_status.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+
+namespace orbhost {
+
+namespace {
+
+constexpr const char* Description =
+    "orbhost: plays a scenario to the plug-in and writes pictures of the screen.\n"
+    "With --live it shows the screen in a window instead, playing the scenario in real time\n"
+    "and flying on after it with the keys: the arrows pitch and roll, A and Z speed up and\n"
+    "slow down, Space levels the wings, Esc or closing the window quits. Every key also\n"
+    "goes to the plug-in (W opens, recolours and closes the display), and a click goes to\n"
+    "the plug-in's window under it.";
+
+constexpr const char* Footer = "Exit status:\n"
+                               "  0    the run went through\n"
+                               "  1    the run failed: the plug-in, a font or a file to write\n"
+                               "  2    a bad command line or scenario; nothing was run\n"
+                               "  130  interrupted (Ctrl-C) after the frame being drawn";
+
+// A whole number of at least lowest; the message follows the option's name.
+CLI::Validator AtLeast(int lowest) {
+    const auto check = [lowest](std::string& word) -> std::string {
+        int value = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error == std::errc() && end == word.data() + word.size() && value >= lowest)
+            return "";
+        return "'" + word + "' is not a whole number of at least " + std::to_string(lowest);
+    };
+    return CLI::Validator(check, "");
+}
+
+// The options of a batch run: what it writes to the output folder. The live window writes
+// none of it, so they are refused there rather than ignored.
+constexpr const char* BatchOptions[] = {"--out", "--every", "--sheet", "--columns", "--animation"};
+
+// What is wrong with the words that no option took, with the options that need --live or
+// do not go with it, and with the scenario; empty if nothing. Checked here rather than
+// declared, so that the help lists these options as it lists the others.
+std::string ArgumentsError(const CLI::App& app, const Options& options) {
+    const std::vector<std::string> left = app.remaining();
+    for (const std::string& word : left)
+        if (word.size() > 1 && word[0] == '-')
+            return "unknown option " + word;
+    if (options.live)
+        for (const char* name : BatchOptions)
+            if (app.count(name) > 0)
+                return std::string(name) + " is for batch runs; --live writes no pictures";
+    if (!options.live && !options.record.empty())
+        return "--record requires --live";
+    if (!options.live && !options.screenshot.empty())
+        return "--screenshot requires --live";
+    if (!left.empty())
+        return "more than one scenario: " + host::PathText(options.scenario) + ", " + left.front();
+    if (options.scenario.empty() && !options.live)
+        return "no scenario given";
+    return "";
+}
+
+} // namespace
+
+void DeclareOptions(CLI::App& app, Options& options) {
+    app.add_option("SCENARIO", options.scenario, "The scenario to play")->type_name("FILE");
+    app.add_option("--plugin", options.plugin,
+                   "The plug-in to load (default: ORB-1.0 beside orbhost)")
+        ->type_name("FILE");
+    app.add_option("--fonts", options.fontFolder,
+                   "The host's font folder (default: fonts beside orbhost)")
+        ->type_name("DIR");
+    app.add_option("--out", options.out, "Where pictures and the plug-in's log go (default: out)")
+        ->type_name("DIR");
+    app.add_option("--every", options.every,
+                   "A picture of every Nth frame, 0 for none (default: one a second)")
+        ->type_name("N")
+        ->check(AtLeast(0));
+    app.add_option("--sheet", options.sheet,
+                   "Frames on the contact sheet, 0 for none (default: 20)")
+        ->type_name("N")
+        ->check(AtLeast(0));
+    app.add_option("--columns", options.columns, "Columns of the contact sheet (default: 4)")
+        ->type_name("N")
+        ->check(AtLeast(1));
+    app.add_option("--animation", options.animation,
+                   "The frames of an animation, about N a second (at most 50), for "
+                   "orb_gif_maker; 0 for none (default: 0)")
+        ->type_name("N")
+        ->check(AtLeast(0));
+    app.add_flag("--live", options.live,
+                 "Fly in a window (Windows build); no scenario: level on the ground, heading 90");
+    app.add_option("--record", options.record,
+                   "With --live: write the flight as a scenario that batch mode plays")
+        ->type_name("FILE");
+    app.add_option("--screenshot", options.screenshot,
+                   "With --live: write the last screen shown as a PNG")
+        ->type_name("FILE");
+}
+
+OptionsRead ParseOptions(const std::vector<std::string>& arguments) {
+    OptionsRead read;
+    CLI::App app(Description, "orbhost");
+    // An absolute path starts with a slash under Wine too; it is not an option.
+    app.allow_windows_style_options(false);
+    // Checked here, so that an unknown option is named before a missing scenario.
+    app.allow_extras();
+    app.set_version_flag("--version", "orbhost " ORB_VERSION);
+    app.footer(Footer);
+    DeclareOptions(app, read.options);
+    // CLI11 takes the arguments last one first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        read.output = app.help();
+        return read;
+    } catch (const CLI::CallForVersion&) {
+        read.output = std::string("orbhost ") + ORB_VERSION + "\n";
+        return read;
+    } catch (const CLI::ParseError& error) {
+        read.status = ExitBadInput;
+        read.error = error.what();
+        return read;
+    }
+    read.error = ArgumentsError(app, read.options);
+    if (!read.error.empty()) {
+        read.status = ExitBadInput;
+        return read;
+    }
+    read.run = true;
+    return read;
+}
+
+std::filesystem::path PluginOf(const Options& options) {
+    return options.plugin.empty() ? host::ProgramFolder() / host::PluginFileName() : options.plugin;
+}
+
+std::filesystem::path FontFolderOf(const Options& options) {
+    return options.fontFolder.empty() ? host::ProgramFolder() / "fonts" : options.fontFolder;
+}
+
+} // namespace orbhost

@@ -1,0 +1,60 @@
+// A scenario: what the host plays to the plug-in. Key frames of the aircraft, which the
+// host interpolates, and timed events that it delivers in order.
+#pragma once
+
+#include "host/result.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbhost {
+
+// The latest time a scenario may name, in seconds: a day of flight.
+constexpr double LongestScenario = 86400.0;
+// The longest side of a screen, for the scenario and the live window alike.
+constexpr std::int32_t LargestScreenSide = 8192;
+
+enum class Inverted { No, Yes, Auto };
+
+// The aircraft as the scenario gives it: degrees for the angles, the host's own units for
+// the rest (feet per second, feet).
+struct FlightValues {
+    double pitch = 0.0;
+    double roll = 0.0;
+    Inverted inverted = Inverted::Auto;
+    double airspeed = 0.0;
+    double height = 0.0;
+    double heading = 0.0;
+    double verticalSpeed = 0.0;
+};
+
+struct KeyFrame {
+    double time;
+    FlightValues values;
+};
+
+enum class EventKind { Key, Mouse, Screen, StartHook };
+
+struct Event {
+    double time;
+    EventKind kind;
+    std::int32_t a = 0; // key code, mouse x or screen width
+    std::int32_t b = 0; // mouse y or screen height
+    int line = 0;
+};
+
+struct Scenario {
+    double rate = 30.0;
+    std::int32_t screenWidth = 1024;
+    std::int32_t screenHeight = 768;
+    double end = 0.0; // the latest time the scenario names
+    std::vector<KeyFrame> keyFrames;
+    std::vector<Event> events;
+};
+
+// Reads a scenario's text; fileName only names the file in errors, which read
+// "file:line: what is wrong".
+host::Result<Scenario> ParseScenario(const std::string& text, const std::string& fileName);
+
+} // namespace orbhost

@@ -1,0 +1,44 @@
+#include "orbhost/screen/text_drawing.h"
+
+#include "orbhost/screen/clip_range.h"
+
+namespace orbhost {
+
+namespace {
+
+void DrawGlyph(host::Frame& frame, const Glyph& glyph, int height, std::int64_t left,
+               std::int64_t top, std::uint32_t colour) {
+    const ClipRange rows = ClipToAxis(top, height, frame.height);
+    const ClipRange columns = ClipToAxis(left, glyph.width, frame.width);
+    for (std::int64_t row = rows.first; row < rows.last; ++row) {
+        const std::int64_t rowStart = (top + row) * frame.width + left;
+        for (std::int64_t column = columns.first; column < columns.last; ++column)
+            if (glyph.Ink(static_cast<int>(column), static_cast<int>(row)))
+                frame.pixels[rowStart + column] = colour;
+    }
+}
+
+} // namespace
+
+void DrawGlyphs(host::Frame& frame, const Font& font, std::int32_t x, std::int32_t y,
+                std::uint32_t colour, const char* text) {
+    if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0)
+        return;
+    const std::int64_t top = y;
+    if (top >= frame.height || top + font.height <= 0)
+        return;
+    const Glyph* space = font.Find(' ');
+    const int spaceAdvance = space != nullptr ? space->advance : 0;
+    std::int64_t pen = x;
+    for (const char* c = text; *c != '\0' && pen < frame.width; ++c) {
+        const Glyph* glyph = font.Find(*c);
+        if (glyph == nullptr) {
+            pen += spaceAdvance;
+            continue;
+        }
+        DrawGlyph(frame, *glyph, font.height, pen, top, colour);
+        pen += glyph->advance;
+    }
+}
+
+} // namespace orbhost

@@ -1,0 +1,67 @@
+#include "orbhost/batch/draw_hook_times.h"
+#include "orbhost/batch/frame_record.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+using namespace orbhost;
+
+namespace {
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream text(line.substr(0, line.size() - 1));
+    for (std::string field; std::getline(text, field, ',');)
+        fields.push_back(field);
+    if (line.size() >= 2 && line[line.size() - 2] == ',')
+        fields.emplace_back();
+    return fields;
+}
+
+} // namespace
+
+TEST(FrameRecord, OneFieldForEachHeaderAndValuesThatReadBackExactly) {
+    FrameFacts facts;
+    facts.number = 31;
+    facts.time = 31.0 / 30.0;
+    facts.aircraft.attitude[0] = 0.1;
+    facts.aircraft.attitude[2] = -3.141592653589793;
+    facts.aircraft.airspeed = 123.45f;
+    facts.events = {"key 87", "mouse 390 -4"};
+    facts.drawn = {0x100, 0x101};
+    facts.drawHookMicroseconds = 36.66;
+    const std::vector<std::string> header = Fields(FrameRecordHeader());
+    const std::vector<std::string> line = Fields(FrameRecordLine(facts));
+    ASSERT_EQ(line.size(), header.size());
+    EXPECT_EQ(header.front(), "frame");
+    EXPECT_EQ(line[0], "31");
+    EXPECT_EQ(std::strtod(line[1].c_str(), nullptr), facts.time);
+    EXPECT_EQ(std::strtod(line[2].c_str(), nullptr), 0.1);
+    EXPECT_EQ(std::strtod(line[4].c_str(), nullptr), -3.141592653589793);
+    EXPECT_EQ(std::strtof(line[8].c_str(), nullptr), 123.45f);
+    EXPECT_EQ(line[12], "key 87; mouse 390 -4");
+    EXPECT_EQ(line[13], "0x100; 0x101");
+    EXPECT_EQ(line[14], "36.7");
+
+    // A frame in which no window drew has no DrawHook time.
+    const std::vector<std::string> idle = Fields(FrameRecordLine(FrameFacts{}));
+    ASSERT_EQ(idle.size(), header.size());
+    EXPECT_EQ(idle[13], "");
+    EXPECT_EQ(idle[14], "");
+}
+
+TEST(DrawHookTimes, MedianAndWorst) {
+    DrawHookTimes times;
+    EXPECT_EQ(times.Median(), 0.0);
+    for (const double time : {40.0, 10.0, 30.0, 250000.0, 20.0})
+        times.Add(time);
+    EXPECT_EQ(times.count(), 5);
+    EXPECT_NEAR(times.Median(), 30.0, 1e-9);
+    EXPECT_EQ(times.worst(), 250000.0);
+    // The lower middle of an even count.
+    times.Add(35.0);
+    EXPECT_NEAR(times.Median(), 30.0, 1e-9);
+}
