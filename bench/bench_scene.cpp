@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace orbbench {
 
@@ -14,8 +15,20 @@ namespace {
 
 constexpr std::int32_t KeyW = 87;
 
-std::int32_t HOST_CALL SilentDrawText(host::Frame*, unsigned char*, std::int32_t, std::int32_t,
-                                      std::uint32_t, const char*) {
+std::vector<TextCall>* recordedTexts = nullptr;
+
+// The captions' texts kept as the plug-in's own, which go when the plug-in is unloaded.
+const char* CaptionOf(const char* text) {
+    for (const char* caption : {" KTAS", "AGL"})
+        if (std::strcmp(text, caption) == 0)
+            return caption;
+    return nullptr;
+}
+
+std::int32_t HOST_CALL SilentDrawText(host::Frame*, unsigned char* font, std::int32_t x,
+                                      std::int32_t y, std::uint32_t colour, const char* text) {
+    if (recordedTexts != nullptr)
+        recordedTexts->push_back({font, x, y, colour, CaptionOf(text)});
     return 1;
 }
 
@@ -72,6 +85,10 @@ BenchScene::BenchScene()
     host_.aircraft.verticalSpeed = 5.0f;
     host_.log.SetRecording(false);
     host_.log.Clear();
+}
+
+void BenchScene::RecordTexts(std::vector<TextCall>* texts) {
+    recordedTexts = texts;
 }
 
 const std::string& DiagnosticFile() {

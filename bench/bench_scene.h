@@ -12,6 +12,15 @@
 
 namespace orbbench {
 
+// One DrawText call as the plug-in made it; a caption's text is its own constant.
+struct TextCall {
+    unsigned char* font;
+    std::int32_t x;
+    std::int32_t y;
+    std::uint32_t colour;
+    const char* caption; // null for a label from the text buffer
+};
+
 class BenchScene {
   public:
     static constexpr std::int32_t Width = 400;
@@ -24,6 +33,10 @@ class BenchScene {
 
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
     host::Frame* frame() { return &frame_; }
+    const host::Service* services() const { return host_.services.data(); }
+
+    // Keeps the DrawText calls of the frames drawn from now on in texts; null stops it.
+    static void RecordTexts(std::vector<TextCall>* texts);
 
   private:
     host::Host host_;

@@ -2,33 +2,19 @@
 
 #include "bench_scene.h"
 
+#include "instruments/label_tables.h"
 #include "tests/support/stdout_capture.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 
 namespace orbbench {
 
 namespace {
-
-// Every number a frame formats, whether or not its label lands on the frame: the pitch
-// scale's 7, each tape's 38, the heading scale's 77 and the vertical-speed scale's 61.
-std::vector<std::int32_t> FrameLabels() {
-    std::vector<std::int32_t> labels;
-    for (std::int32_t v = -90; v < 100; v += 30)
-        labels.push_back(v);
-    for (int tape = 0; tape < 2; ++tape)
-        for (std::int32_t i = -360; i < 20; i += 10)
-            labels.push_back(-i);
-    for (std::int32_t i = -370; i < 15; i += 5)
-        labels.push_back(-(i > 0 ? i - 360 : i < -360 ? i + 360 : i));
-    for (std::int32_t i = -150; i < 151; i += 5)
-        labels.push_back(-i * 100);
-    return labels;
-}
 
 std::vector<DiagnosticValues> ParseDiagnostics(const std::string& text) {
     std::vector<DiagnosticValues> lines;
@@ -62,30 +48,49 @@ void WriteDiagnostic(const DiagnosticValues& values) {
     std::fwrite(line, 1, static_cast<std::size_t>(out - line), stdout);
 }
 
-// The fastest clear each runtime has: the C library's memset where it is fast, and on
-// Windows, whose C runtime stores four bytes a step, a string store of the pixels, which
-// there takes about half the time of a loop of 16-byte stores.
-void Clear(std::vector<std::uint32_t>& pixels) {
-#if defined(_WIN32)
-    std::uint32_t* pixel = pixels.data();
-    std::size_t count = pixels.size();
-    asm volatile("rep stosl" : "+D"(pixel), "+c"(count) : "a"(0u) : "memory");
-#else
-    std::fill(pixels.begin(), pixels.end(), 0u);
-#endif
-}
-
-// Makes the compiler assume the text is read, so that its formatting is not optimised away.
+// Makes the compiler assume the text is read, so that its copy is not optimised away.
 void Keep(const char* text) {
     asm volatile("" : : "r"(text) : "memory");
 }
 
+// Every constant label a frame copies, whether or not it lands on the frame, from the
+// plug-in's own tables: the pitch scale's 7, each tape's 38, the heading scale's 77 and the
+// vertical-speed scale's 61.
+template <std::size_t Size>
+void CopyLabels(const std::array<LabelText, Size>& table, char (&buffer)[256]) {
+    for (const LabelText& label : table) {
+        std::memcpy(buffer, label.text, sizeof label.text);
+        Keep(buffer);
+    }
+}
+
+template <typename... Args>
+void CallService(const host::Service* services, int slot, Args... args) {
+    reinterpret_cast<std::int32_t(HOST_CALL*)(Args...)>(services[slot])(args...);
+}
+
+void SampleAircraft(const host::Service* services) {
+    std::uint32_t aircraft[3];
+    double attitude[3];
+    double orientation[3];
+    float value;
+    CallService(services, host::SlotGetUserAircraft, aircraft);
+    CallService(services, host::SlotGetAttitude, aircraft, attitude);
+    CallService(services, host::SlotGetOrientation, aircraft, orientation);
+    CallService(services, host::SlotGetAirspeed, aircraft, &value);
+    CallService(services, host::SlotGetHeightAboveGround, aircraft, &value);
+    CallService(services, host::SlotGetHeading, aircraft, &value);
+    CallService(services, host::SlotGetVerticalSpeed, aircraft, &value);
+    Keep(reinterpret_cast<const char*>(&value));
+}
+
 } // namespace
 
-FrameWork LearnFrame() {
-    BenchScene scene;
+FrameWork LearnFrame(BenchScene& scene) {
     FrameWork work;
+    scene.RecordTexts(&work.texts);
     work.diagnostics = ParseDiagnostics(host::CaptureStdout([&scene] { scene.Draw(); }));
+    scene.RecordTexts(nullptr);
     const std::vector<std::uint32_t>& pixels = scene.pixels();
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         if (pixels[i] == 0)
@@ -93,21 +98,34 @@ FrameWork LearnFrame() {
         work.linePixels.push_back(i);
         work.colour = pixels[i];
     }
-    work.labels = FrameLabels();
     return work;
 }
 
-void DrawFloor(const FrameWork& work, std::vector<std::uint32_t>& pixels) {
-    Clear(pixels);
+void ClearFrame(host::Frame* frame) {
+    std::uint32_t* pixel = frame->pixels;
+    std::size_t count = static_cast<std::size_t>(frame->width) * frame->height;
+    // The string store that the plug-in's clear uses: on every runtime measured it stores
+    // the frame fastest, as the processor writes its lines without reading them first.
+    asm volatile("rep stosl" : "+D"(pixel), "+c"(count) : "a"(0u) : "memory");
+}
+
+void DrawFloor(const FrameWork& work, const host::Service* services, host::Frame* frame) {
+    ClearFrame(frame);
     for (const std::size_t pixel : work.linePixels)
-        pixels[pixel] = work.colour;
-    char text[16];
-    for (const std::int32_t label : work.labels) {
-        *std::to_chars(text, text + sizeof text - 1, label).ptr = '\0';
-        Keep(text);
-    }
+        frame->pixels[pixel] = work.colour;
+    SampleAircraft(services);
+    static char buffer[256];
+    CopyLabels(PitchScaleLabels, buffer);
+    CopyLabels(TapeLabels, buffer);
+    CopyLabels(TapeLabels, buffer);
+    CopyLabels(HeadingLabels, buffer);
+    CopyLabels(VerticalSpeedLabels, buffer);
+    for (const TextCall& text : work.texts)
+        CallService(services, host::SlotDrawText, frame, text.font, text.x, text.y, text.colour,
+                    text.caption != nullptr ? text.caption : buffer);
     for (const DiagnosticValues& line : work.diagnostics)
         WriteDiagnostic(line);
+    CallService(services, host::SlotPresentFrame, frame, std::uint32_t{0});
 }
 
 } // namespace orbbench

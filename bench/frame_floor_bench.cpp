@@ -11,21 +11,29 @@ namespace orbbench {
 namespace {
 
 void FrameFloor(benchmark::State& state) {
-    const FrameWork work = LearnFrame();
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(BenchScene::Width) *
-                                      BenchScene::Height);
+    BenchScene scene;
+    const FrameWork work = LearnFrame(scene);
     host::StdoutRedirect redirect(DiagnosticFile());
     for (auto _ : state) {
-        DrawFloor(work, pixels);
+        DrawFloor(work, scene.services(), scene.frame());
         benchmark::ClobberMemory();
     }
     state.counters["line_pixels"] = static_cast<double>(work.linePixels.size());
-    state.counters["labels"] = static_cast<double>(work.labels.size());
+    state.counters["draw_texts"] = static_cast<double>(work.texts.size());
     state.counters["diagnostic_lines"] = static_cast<double>(work.diagnostics.size());
+}
+
+void Clear(benchmark::State& state) {
+    BenchScene scene;
+    for (auto _ : state) {
+        ClearFrame(scene.frame());
+        benchmark::ClobberMemory();
+    }
 }
 
 } // namespace
 
 BENCHMARK(FrameFloor);
+BENCHMARK(Clear);
 
 } // namespace orbbench

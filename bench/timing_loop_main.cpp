@@ -1,9 +1,9 @@
-// The benchmarks for a target Google Benchmark is not built for, the 32-bit Windows one run
-// under Wine: DrawHook on the real DLL and the floor of its work on the same runtime, in
-// the same run and in the same way. Each repetition times a batch of frames of each, the
-// two in turn and in alternating order, and each figure is the median of the repetitions,
-// which a busy machine disturbs least.
-//   orb_bench [repetitions, default 20]
+// DrawHook on the real plug-in module, the floor of its work and the bare clear of its frame,
+// on the same runtime, in the same run and in the same way: natively, and on the 32-bit
+// Windows build under Wine, for which Google Benchmark is not built. Each repetition times a
+// batch of frames of each, the three in turn and in an order that rotates, and each figure is
+// the median of the repetitions, which a busy machine disturbs least.
+//   orb_frame_timing [repetitions, default 20]
 #include "bench_scene.h"
 #include "frame_floor.h"
 
@@ -54,7 +54,7 @@ int ReadRepetitions(int argc, char** argv) {
     char* end = nullptr;
     const long repetitions = argc == 2 ? std::strtol(argv[1], &end, 10) : 0;
     if (argc > 2 || *end != '\0' || repetitions < 1 || repetitions > 10000) {
-        std::fprintf(stderr, "usage: orb_bench [repetitions, 1 to 10000, default 20]\n");
+        std::fprintf(stderr, "usage: orb_frame_timing [repetitions, 1 to 10000, default 20]\n");
         std::exit(2);
     }
     return static_cast<int>(repetitions);
@@ -64,39 +64,55 @@ int ReadRepetitions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int repetitions = ReadRepetitions(argc, argv);
-    // Learnt first: one host at a time may load the plug-in.
-    const orbbench::FrameWork work = orbbench::LearnFrame();
     orbbench::BenchScene scene;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(orbbench::BenchScene::Width) *
-                                      orbbench::BenchScene::Height);
+    const orbbench::FrameWork work = orbbench::LearnFrame(scene);
+    host::Frame* const frame = scene.frame();
+    const host::Service* const services = scene.services();
     const auto drawHook = [&scene] { scene.Draw(); };
-    const auto floor = [&work, &pixels] { orbbench::DrawFloor(work, pixels); };
+    const auto floor = [&work, services, frame] { orbbench::DrawFloor(work, services, frame); };
+    const auto clear = [frame] { orbbench::ClearFrame(frame); };
 
     std::vector<double> frameTimes;
     std::vector<double> floorTimes;
+    std::vector<double> clearTimes;
     int frames = 1;
     {
         host::StdoutRedirect redirect(orbbench::DiagnosticFile());
-        // Batches of about 20 ms of frames; finding the size warms both up.
+        // Batches of about 20 ms of frames; finding the size warms all three up.
         while (TimeBatch(frames, drawHook) * frames < BatchNanoseconds && frames < (1 << 24))
             frames *= 2;
         TimeBatch(frames, floor);
+        TimeBatch(frames, clear);
         for (int r = 0; r < repetitions; ++r) {
-            if (r % 2 == 0)
-                frameTimes.push_back(TimeBatch(frames, drawHook));
-            floorTimes.push_back(TimeBatch(frames, floor));
-            if (r % 2 == 1)
-                frameTimes.push_back(TimeBatch(frames, drawHook));
+            for (int turn = 0; turn < 3; ++turn) {
+                switch ((r + turn) % 3) {
+                case 0:
+                    frameTimes.push_back(TimeBatch(frames, drawHook));
+                    break;
+                case 1:
+                    floorTimes.push_back(TimeBatch(frames, floor));
+                    break;
+                default:
+                    clearTimes.push_back(TimeBatch(frames, clear));
+                    break;
+                }
+            }
         }
     }
     host::RemoveFile(orbbench::DiagnosticFile());
 
-    const Figures frame = Summarise(frameTimes);
+    const Figures frameFigures = Summarise(frameTimes);
     const Figures floorFigures = Summarise(floorTimes);
-    std::printf("%d repetitions of %d frames each\n", repetitions, frames);
-    Print("DrawHook", frame);
+    const Figures clearFigures = Summarise(clearTimes);
+    std::printf("%d repetitions of %d frames each; the floor: %zu line pixels, %zu DrawText "
+                "calls, %zu diagnostic lines\n",
+                repetitions, frames, work.linePixels.size(), work.texts.size(),
+                work.diagnostics.size());
+    Print("DrawHook", frameFigures);
     Print("FrameFloor", floorFigures);
-    std::printf("frame %.0f ns, floor %.0f ns, frame / floor = %.2f (goal: at most 1.20)\n",
-                frame.median, floorFigures.median, frame.median / floorFigures.median);
+    Print("Clear", clearFigures);
+    std::printf("frame / floor = %.2f (goal: at most 1.10), frame / clear = %.2f\n",
+                frameFigures.median / floorFigures.median,
+                frameFigures.median / clearFigures.median);
     return 0;
 }

@@ -15,11 +15,15 @@ set(ORB_PLUGIN_SOURCES
     instruments/instrument_model.cpp
     instruments/clipper.cpp
     instruments/diagnostic_line.cpp
+    instruments/fixed_two_places.cpp
     instruments/horizon.cpp
     instruments/horizon_and_marker.cpp
     instruments/pitch_scale.cpp
     instruments/tapes.cpp
     instruments/scales.cpp)
+
+set(ORB_PLUGIN_LEAN_OPTIONS -fno-exceptions -fno-rtti -fno-threadsafe-statics -ffunction-sections
+                            -fno-asynchronous-unwind-tables)
 
 add_library(orb_plugin_objects OBJECT ${ORB_PLUGIN_SOURCES})
 target_include_directories(orb_plugin_objects PUBLIC ${PROJECT_SOURCE_DIR})
@@ -46,11 +50,25 @@ if(WIN32)
     set_target_properties(orb_plugin PROPERTIES SUFFIX ".dll")
     # Nothing of the compiler's run-time is left for Windows to find.
     target_link_options(orb_plugin PRIVATE -static-libgcc -static-libstdc++)
+    # Only what the plug-in uses: its own operator new, no exceptions or type information
+    # (nothing throws or asks a type), statics without the locks of the thread library (the
+    # host calls one at a time), and every function and datum in a section of its own, so
+    # that the linker drops what nothing reaches. Together they leave a DLL a tenth of the
+    # size, which asks Windows for nothing that its oldest supported versions lack.
+    target_sources(orb_plugin PRIVATE shell/heap.cpp)
+    orb_strict_warnings(orb_plugin)
+    target_compile_options(orb_plugin_objects PRIVATE ${ORB_PLUGIN_LEAN_OPTIONS})
+    target_compile_options(orb_plugin PRIVATE ${ORB_PLUGIN_LEAN_OPTIONS})
+    target_link_options(orb_plugin PRIVATE -Wl,--gc-sections)
+    # Where the DLL's bytes come from: bench/dll_size_by_origin.py sums the map by origin.
+    target_link_options(orb_plugin PRIVATE -Wl,-Map=$<TARGET_FILE:orb_plugin>.map)
     # The same source gives the same DLL, byte for byte, wherever it is built: no link time
     # in its headers and no folder of the build machine in what the compiler writes.
     target_link_options(orb_plugin PRIVATE -Wl,--no-insert-timestamp)
-    target_compile_options(orb_plugin_objects PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
-                                                      -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+    foreach(target orb_plugin_objects orb_plugin)
+        target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                                                 -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+    endforeach()
     # The DLL a user copies carries no debug sections or symbols; they go to a file beside
     # it, which the DLL names, with its checksum, so that a debugger finds them. Writing a PE
     # file, objcopy puts the time of its run into the headers unless it is given a date: in

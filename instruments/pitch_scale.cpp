@@ -1,5 +1,6 @@
 #include "instruments/pitch_scale.h"
 
+#include "instruments/label_tables.h"
 #include "raster/text.h"
 #include "window/display_geometry.h"
 
@@ -11,6 +12,9 @@ constexpr std::int32_t PitchScaleColumn = 90;
 
 // Each label stands as many rows from the label row as its value.
 void DrawPitchScale(const Pen& pen) {
-    for (std::int32_t value = -90; value < 100; value += 30)
-        DrawNumber(pen, &LargeFont, PitchScaleColumn, value + LabelRow, value);
+    std::size_t pass = 0;
+    for (std::int32_t value = PitchScaleLoop.first; value < PitchScaleLoop.end;
+         value += PitchScaleLoop.step)
+        DrawConstantLabel(pen, &LargeFont, PitchScaleColumn, value + LabelRow,
+                          PitchScaleLabels[pass++]);
 }

@@ -1,5 +1,6 @@
 #include "instruments/tapes.h"
 
+#include "instruments/label_tables.h"
 #include "instruments/truncate.h"
 #include "raster/text.h"
 #include "window/display_geometry.h"
@@ -23,10 +24,11 @@ constexpr float TopLabel = 360.0f;
 // Labels -i for i = -360 to 10, one row per unit: the label equal to the value sits on
 // the label row. Every label goes to the host, however far off the frame it lies.
 void DrawTape(const Pen& pen, const TapeLayout& tape, std::int32_t centreRow, float value) {
-    for (std::int32_t i = -360; i < 20; i += 10) {
+    std::size_t pass = 0;
+    for (std::int32_t i = TapeLoop.first; i < TapeLoop.end; i += TapeLoop.step) {
         const double row =
             static_cast<double>(i) + static_cast<double>(value) + static_cast<double>(LabelRow);
-        DrawNumber(pen, &LargeFont, tape.labelX, TruncateToInt32(row), -i);
+        DrawConstantLabel(pen, &LargeFont, tape.labelX, TruncateToInt32(row), TapeLabels[pass++]);
     }
     DrawLine(pen, tape.tickFromX, centreRow, tape.tickToX, centreRow);
     DrawLabel(pen, &SmallFont, tape.captionX, CaptionRow, tape.caption);

@@ -4,10 +4,12 @@
 
 #include "raster/fonts.h"
 #include "raster/host_drawing.h"
+#include "raster/label_text.h"
 #include "raster/pen.h"
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 // The one buffer that every numeric label is formatted into just before it is drawn.
 extern char textBuffer[256];
@@ -17,6 +19,13 @@ inline const char* FormatLabel(std::int32_t value) {
     // to_chars writes the same digits as "%d" and needs no locale; 11 characters at most.
     const auto result = std::to_chars(textBuffer, textBuffer + sizeof textBuffer - 1, value);
     *result.ptr = '\0';
+    return textBuffer;
+}
+
+// Copies a constant label's text into textBuffer, in one move of all its bytes, and returns
+// textBuffer: what formatting its value would have left there, up to the NUL.
+inline const char* CopyLabel(const LabelText& label) {
+    std::memcpy(textBuffer, label.text, sizeof label.text);
     return textBuffer;
 }
 
@@ -31,4 +40,10 @@ inline void DrawLabel(const Pen& pen, FontRecord* font, std::int32_t x, std::int
 inline void DrawNumber(const Pen& pen, FontRecord* font, std::int32_t x, std::int32_t y,
                        std::int32_t value) {
     DrawLabel(pen, font, x, y, FormatLabel(value));
+}
+
+// Copies a constant label and draws it.
+inline void DrawConstantLabel(const Pen& pen, FontRecord* font, std::int32_t x, std::int32_t y,
+                              const LabelText& label) {
+    DrawLabel(pen, font, x, y, CopyLabel(label));
 }

@@ -20,3 +20,8 @@ constexpr std::int32_t ClipRight = CentreColumn + ClipWidth / 2;
 // The top row of the labels that stand on the centre line: the pitch scale's zero and the
 // tapes' readouts.
 constexpr std::int32_t LabelRow = CentreRow - 7;
+
+// The close box in the top-right corner: a mouse event right of this column and above this
+// row closes the display.
+constexpr std::int32_t CloseBoxLeft = 380;
+constexpr std::int32_t CloseBoxBottom = 37;

@@ -54,8 +54,8 @@ void ORB_CALL KeyHook(std::int32_t key) {
 
 std::int32_t ORB_CALL MouseHook(WindowHandle window, std::uint32_t, std::uint32_t x,
                                 std::uint32_t y) {
-    // The close box in the top-right corner; unsigned, so a negative y never closes.
-    if (x > 380 && y < 37) {
+    // Unsigned, so a negative y never closes.
+    if (x > std::uint32_t{CloseBoxLeft} && y < std::uint32_t{CloseBoxBottom}) {
         CloseWindow(window);
         windowState = WindowClosed;
     }

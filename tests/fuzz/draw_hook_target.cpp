@@ -11,6 +11,7 @@
 #include "fuzz_target.h"
 #include "loaded_plugin.h"
 #include "quiet_stdout.h"
+#include "tests/support/display_colours.h"
 
 #include "host/host.h"
 #include "tests/support/guarded_frame.h"
@@ -25,8 +26,8 @@ using orbfuzz::CheckPixels;
 using orbfuzz::FuzzInput;
 
 constexpr std::int32_t KeyW = 87;
-constexpr std::uint32_t GreenColour = 0x00FF00;
-constexpr std::uint32_t RedColour = 0xFF0000;
+constexpr std::uint32_t GreenColour = orbtest::Green;
+constexpr std::uint32_t RedColour = orbtest::Red;
 constexpr int MaxOperations = 64;
 constexpr std::int32_t MaxPixels = 1 << 20;
 

@@ -1,4 +1,5 @@
 #include "loaded_plugin.h"
+#include "tests/support/display_colours.h"
 
 #include <set>
 
@@ -8,7 +9,7 @@ using orbtest::LoadedPlugin;
 
 namespace {
 
-constexpr std::uint32_t Green = 0x00FF00;
+using orbtest::Green;
 
 using PixelSet = std::set<std::pair<int, int>>;
 

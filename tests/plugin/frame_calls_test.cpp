@@ -1,4 +1,5 @@
 #include "instrument_frame.h"
+#include "same_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ using orbtest::DrawnFrame;
 using orbtest::Font;
 using orbtest::Green;
 using orbtest::InstrumentDisplay;
+using orbtest::SameTexts;
 using orbtest::Text;
 
 namespace {
@@ -98,7 +100,7 @@ TEST(Frame, SamplesThenDrawsEveryTextInLayerOrderThenHandsTheFrameBack) {
                       {Font::Small, 310, 180, "-500"}});
 
     ExpectSampleFirst(drawn);
-    EXPECT_EQ(display.Texts(drawn), expected);
+    EXPECT_TRUE(SameTexts(display.Texts(drawn), expected));
     EXPECT_EQ(drawn.calls.size(), std::size(Getters) + expected.size() + 1);
     ExpectTextsThenHandBack(display, drawn);
     EXPECT_EQ(drawn.clipperLines, std::vector<std::string>{"100.00 300.00 0.00 0.00 m=0.00"});
@@ -111,7 +113,7 @@ TEST(Frame, RepeatsItselfForTheSameSample) {
                                        5678.9f,          271.3f,          -7.7f};
     const DrawnFrame first = display.Draw(aircraft);
     const DrawnFrame second = display.Draw(aircraft);
-    EXPECT_EQ(display.Texts(second), display.Texts(first));
+    EXPECT_TRUE(SameTexts(display.Texts(second), display.Texts(first)));
     EXPECT_EQ(second.clipperLines, first.clipperLines);
 }
 
@@ -174,7 +176,8 @@ TEST(Frame, CompletesForNonNumbersAndValuesBeyondEveryRange) {
                 expected.push_back({Font::Large, x, c.tapeRow, std::to_string(-i)});
             if (c.readout)
                 expected.push_back({Font::Large, x, 93, *c.readout});
-            EXPECT_EQ(display.TextsWhere(drawn, [&](const Text& t) { return t.x == x; }), expected);
+            EXPECT_TRUE(SameTexts(
+                display.TextsWhere(drawn, [&](const Text& t) { return t.x == x; }), expected));
         }
         EXPECT_EQ(display.TextsWhere(drawn, [](const Text& t) { return t.y == 0 || t.y == 180; }),
                   std::vector<Text>{});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "loaded_plugin.h"
+#include "tests/support/display_colours.h"
 #include "tests/support/stdout_lines.h"
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace orbtest {
-
-constexpr std::uint32_t Green = 0x00FF00;
 
 enum class Font { Large, Small, Other };
 

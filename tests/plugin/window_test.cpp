@@ -1,4 +1,5 @@
 #include "loaded_plugin.h"
+#include "tests/support/display_colours.h"
 
 using host::Host;
 using orbtest::LoadedPlugin;
@@ -6,8 +7,8 @@ using orbtest::LoadedPlugin;
 namespace {
 
 constexpr std::int32_t KeyW = 87;
-constexpr std::uint32_t Green = 0x00FF00;
-constexpr std::uint32_t Red = 0xFF0000;
+using orbtest::Green;
+using orbtest::Red;
 
 // The colour of the display's lines: the left reticle arm's first pixel.
 std::uint32_t DisplayColour(Host& host) {

@@ -1,4 +1,5 @@
 #include "raster/colour.h"
+#include "tests/support/display_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ TEST(PackColour, PlacesRedGreenBlueInTheirBytes) {
 TEST(Palette, IsComputedBeforeAnyEntryPointRuns) {
     EXPECT_EQ(ColourBlack, 0x000000u);
     EXPECT_EQ(ColourWhite, 0xFFFFFFu);
-    EXPECT_EQ(ColourGreen, 0x00FF00u);
-    EXPECT_EQ(ColourRed, 0xFF0000u);
+    EXPECT_EQ(ColourGreen, orbtest::Green);
+    EXPECT_EQ(ColourRed, orbtest::Red);
     EXPECT_EQ(ColourYellow, 0xFFFF00u);
     EXPECT_EQ(ColourBlue, 0x0000FFu);
 }
