@@ -138,6 +138,8 @@ void ProgramHost::SetScreen(std::int32_t width, std::int32_t height) {
     host_.screenWidth = width;
     host_.screenHeight = height;
     screen_ = Image(width, height);
+    if (outsideView_.screenHeight() != height)
+        outsideView_ = OutsideView(height);
 }
 
 void ProgramHost::SetAircraft(const FlightValues& values) {
@@ -189,8 +191,11 @@ double ProgramHost::TimeOwnPart(host::Frame& frame) {
 
 ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
     FrameDrawn drawn;
-    if (picture)
-        DrawOutsideView(screen_, values_.pitch, values_.roll);
+    // The frames of windows that have closed since the last frame go with them; those of
+    // this frame stay until the next, to be painted.
+    std::erase_if(windowPixels_,
+                  [this](const auto& entry) { return host_.FindWindow(entry.first) == nullptr; });
+    presented_.clear();
     for (const host::Window& window : host_.windows()) {
         if (window.width <= 0 || window.height <= 0 || window.width > LargestWindow ||
             window.height > LargestWindow)
@@ -206,17 +211,27 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
         const double taken = MicrosecondsSince(start);
         drawn.drawHookMicroseconds += taken;
         drawn.windows.push_back(window.handle);
-        if (picture && presenting_.keyColour)
-            Composite(screen_, frame, x, y, *presenting_.keyColour);
+        if (presenting_.keyColour)
+            presented_.push_back(Presented{frame, x, y, *presenting_.keyColour});
         presenting_ = Presenting{};
-        // A window that its own DrawHook closed has no second run.
-        if (host_.FindWindow(drawn.windows.back()) != nullptr)
-            drawn.ownMicroseconds += std::min(taken, TimeOwnPart(frame));
+        // A window that its own DrawHook closed has no second run. The second run draws
+        // into a copy of the frame, so that the frame laid over the screen keeps its texts;
+        // copying brings the copy into the cache as the first run left the frame.
+        if (host_.FindWindow(drawn.windows.back()) != nullptr) {
+            ownScratch_.assign(pixels.begin(), pixels.end());
+            host::Frame scratch{ownScratch_.data(), frame.hostWord, frame.height, frame.width};
+            drawn.ownMicroseconds += std::min(taken, TimeOwnPart(scratch));
+        }
     }
-    // The frames of windows that have closed since go with them.
-    std::erase_if(windowPixels_,
-                  [this](const auto& entry) { return host_.FindWindow(entry.first) == nullptr; });
+    if (picture)
+        PaintScreen(WholeScreen(screen_));
     return drawn;
+}
+
+void ProgramHost::PaintScreen(const ScreenRegion& region) {
+    outsideView_.Draw(screen_, values_.pitch, values_.roll, region);
+    for (const Presented& shown : presented_)
+        Composite(screen_, shown.frame, shown.x, shown.y, shown.keyColour, region);
 }
 
 } // namespace orbhost

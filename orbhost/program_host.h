@@ -7,6 +7,8 @@
 #include "host/host.h"
 #include "orbhost/scenario/scenario.h"
 #include "orbhost/screen/image.h"
+#include "orbhost/screen/outside_view.h"
+#include "orbhost/screen/screen_region.h"
 
 #include <filesystem>
 #include <map>
@@ -48,13 +50,15 @@ class ProgramHost {
         double ownMicroseconds = 0.0;
     };
 
-    // Asks every open window to draw itself. With picture, the screen first shows the
-    // outside view, and each frame that the plug-in presents is laid over it once its
-    // DrawHook has returned. Each DrawHook then runs a second time, into the same frame
-    // once it has been laid over the screen, with its output muted, while the host's
-    // drawing services answer without doing their work: that run's time is the plug-in's
-    // own part, with no clock read per call.
+    // Asks every open window to draw itself. With picture, the screen then shows the
+    // outside view with each frame that the plug-in presented laid over it, in the order
+    // the windows drew. Each DrawHook then runs a second time, into a copy of its frame,
+    // with its output muted, while the host's drawing services answer without doing their
+    // work: that run's time is the plug-in's own part, with no clock read per call.
     FrameDrawn DrawFrame(bool picture);
+    // Shows only region of that picture of the last frame drawn, for a frame of which no
+    // more is seen; the rest of the screen keeps what it showed.
+    void PaintScreen(const ScreenRegion& region);
 
     // The reason (an errno value) why the plug-in's output could not be written when the
     // second run of a DrawHook flushed it first; 0 when it could.
@@ -80,6 +84,12 @@ class ProgramHost {
         const host::Frame* frame = nullptr;
         std::optional<host::Pixel> keyColour;
     };
+    // A frame presented in the last frame drawn, at its window's place then.
+    struct Presented {
+        host::Frame frame;
+        std::int32_t x, y;
+        host::Pixel keyColour;
+    };
 
     host::Host host_;
     std::filesystem::path fontFolder_;
@@ -89,8 +99,11 @@ class ProgramHost {
     Presenting presenting_;
     int outputError_ = 0;
     bool servicesIdle_ = false; // DrawText and PresentFrame answer without their work
+    std::vector<Presented> presented_;
+    std::vector<host::Pixel> ownScratch_; // the second run's frame, kept between frames
     FlightValues values_;
     Image screen_;
+    OutsideView outsideView_{0};
 };
 
 } // namespace orbhost

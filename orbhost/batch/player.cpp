@@ -129,11 +129,11 @@ host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
         ProgramHost::FrameDrawn drawn;
         if (listed) {
             callsListed = true;
-            ListedFrame frame = DrawListingCalls(host, picture || onSheet || animated);
+            ListedFrame frame = DrawListingCalls(host, picture || onSheet);
             drawn = std::move(frame.drawn);
             keep(WriteWholeFile(options.callsFile, frame.listing, options.list));
         } else {
-            drawn = host.DrawFrame(picture || onSheet || animated);
+            drawn = host.DrawFrame(picture || onSheet);
         }
         result.frames = n + 1;
         if (!drawn.windows.empty())
@@ -142,6 +142,9 @@ host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
             keep(WritePng(options.outFolder / PictureName(n), host.screen(), options.list));
             result.pictures += status ? 1 : 0;
         }
+        // A frame that only the animation shows needs only its part of the screen.
+        if (animated && !picture && !onSheet)
+            host.PaintScreen(options.animation->RegionOf(host.screen(), host.host().windows()));
         if (animated && status)
             keep(options.animation->Add(host.screen(), host.host().windows(), facts.time));
         if (onSheet) {
