@@ -232,7 +232,7 @@ full_disk() {
         [ "$(grep -c . err.txt)" -le 3 ] || fail "more than a line of error: $(cat err.txt)"
     done <<CASES
 4 first_frame_calls.txt --every 0 --sheet 0 short.scn
-20 frame_00000.png --sheet 0 short.scn
+8 frame_00000.png --sheet 0 short.scn
 12 animation.frames --every 0 --sheet 0 --animation 15 short.scn
 12 contact_sheet.png --every 0 short.scn
 12 frames.csv --every 0 --sheet 0 still.scn
