@@ -215,6 +215,8 @@ names() {
 full_disk() {
     if [ "$windows" = yes ]; then full_reason=; else full_reason="File too large"; fi
     printf 'at 0 pitch 0\nend 20\n' >still.scn
+    # A banked view packs into a picture larger than the limit; a level one would not.
+    printf 'at 0 pitch 0 roll 30\nat 0.1 key W\nend 1\n' >banked.scn
     while read -r blocks file arguments; do
         rm -rf o
         (
@@ -232,7 +234,7 @@ full_disk() {
         [ "$(grep -c . err.txt)" -le 3 ] || fail "more than a line of error: $(cat err.txt)"
     done <<CASES
 4 first_frame_calls.txt --every 0 --sheet 0 short.scn
-8 frame_00000.png --sheet 0 short.scn
+20 frame_00000.png --sheet 0 banked.scn
 12 animation.frames --every 0 --sheet 0 --animation 15 short.scn
 12 contact_sheet.png --every 0 short.scn
 12 frames.csv --every 0 --sheet 0 still.scn
