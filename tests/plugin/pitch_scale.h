@@ -8,8 +8,8 @@
 namespace orbtest {
 
 inline const std::vector<Text> PitchScale = {
-    {Font::Large, 90, 3, "-90"}, {Font::Large, 90, 33, "-60"},  {Font::Large, 90, 63, "-30"},
-    {Font::Large, 90, 93, "0"},  {Font::Large, 90, 123, "30"},  {Font::Large, 90, 153, "60"},
+    {Font::Large, 90, 3, "-90"}, {Font::Large, 90, 33, "-60"}, {Font::Large, 90, 63, "-30"},
+    {Font::Large, 90, 93, "0"},  {Font::Large, 90, 123, "30"}, {Font::Large, 90, 153, "60"},
     {Font::Large, 90, 183, "90"}};
 
 } // namespace orbtest
