@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 using orbtest::DrawnFrame;
@@ -38,11 +40,12 @@ host::AircraftState Aircraft(const orbtest::Attitude& attitude) {
     return aircraft;
 }
 
-// The lines of the frame that do not depend on the attitude, and the pitch marker.
-PixelSet FixedLines(std::optional<int> markerRow) {
+// The lines of the frame that do not depend on the attitude, and the pitch marker where its
+// row lies in the frame.
+PixelSet FixedLines(std::int64_t markerRow) {
     PixelSet pixels = orbtest::ReticleAndTicks(Height);
-    if (markerRow && *markerRow >= 0 && *markerRow < Height)
-        orbtest::AddRow(pixels, *markerRow, 100, 105);
+    if (markerRow >= 0 && markerRow < Height)
+        orbtest::AddRow(pixels, static_cast<int>(markerRow), 100, 105);
     return pixels;
 }
 
@@ -92,7 +95,7 @@ void ExpectHorizon(const PixelSet& lit, const PixelSet& fixed, const Line& line)
 // One frame of the display: the fixed lines and the marker, the horizon along its line or
 // none, nothing but black and green, and the pitch scale unmoved.
 DrawnFrame ExpectFrame(const host::AircraftState& aircraft, std::optional<Line> horizon,
-                       std::optional<int> markerRow) {
+                       std::int64_t markerRow) {
     InstrumentDisplay display;
     const DrawnFrame drawn = display.Draw(aircraft);
     const PixelSet lit = orbtest::LitPixels(display.frame, Width, Height);
@@ -125,14 +128,16 @@ TEST(Horizon, DrawsTheClippedLineAndThePitchMarker) {
             horizon = Line{static_cast<int>(s.start.x), static_cast<int>(s.start.y) + CentreRow,
                            static_cast<int>(s.end.x), static_cast<int>(s.end.y) + CentreRow};
         }
-        ExpectFrame(Aircraft(c.attitude), horizon, CentreRow + c.pitchOffset);
+        ExpectFrame(Aircraft(c.attitude), horizon, std::int64_t{CentreRow} + c.pitchOffset);
     }
 }
 
 // Offsets at both ends of the 32-bit range: the line is cut to the frame and the marker
 // lies far below it.
 TEST(Horizon, CutsALineOfHugeOffsetsToTheFrame) {
-    const DrawnFrame drawn = ExpectFrame(Aircraft({1e8, -1e8, 0}), Line{200, 200, 199, 0}, {});
+    const DrawnFrame drawn =
+        ExpectFrame(Aircraft({1e8, -1e8, 0}), Line{200, 200, 199, 0},
+                    std::int64_t{CentreRow} + std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(drawn.clipperLines,
               (std::vector<std::string>{"100.00 300.00 -2147483648.00 2147483647.00 m=21474836.48",
                                         "300.00 200.00 2147483647.00 -100.00 m=21474836.48",
