@@ -41,6 +41,11 @@ bool Read32(std::istream& in, std::uint32_t& value) {
     return read;
 }
 
+std::string TooLate(const char* what, std::uint64_t time) {
+    return std::string(what) + "'s time " + std::to_string(time) + " us is beyond " +
+           std::to_string(LatestTime) + " us";
+}
+
 } // namespace
 
 void WriteHeader(std::ostream& out, const Header& header) {
@@ -93,6 +98,8 @@ host::Result<Record> ReadRecord(std::istream& in) {
         record.kind = RecordKind::End;
         if (!ReadNumber(in, 8, record.time) || !Read32(in, record.frameCount))
             return host::Failure{"the frame file ends inside its end record"};
+        if (record.time > LatestTime)
+            return host::Failure{TooLate("the end", record.time)};
         return record;
     }
     if (tag != FrameTag)
@@ -100,6 +107,8 @@ host::Result<Record> ReadRecord(std::istream& in) {
     std::uint32_t bytes = 0;
     if (!ReadNumber(in, 8, record.time) || !Read32(in, bytes))
         return host::Failure{"the frame file ends inside a frame record"};
+    if (record.time > LatestTime)
+        return host::Failure{TooLate("a frame", record.time)};
     if (bytes > LargestFrameBytes)
         return host::Failure{"a frame of " + std::to_string(bytes) + " bytes, more than " +
                              std::to_string(LargestFrameBytes)};

@@ -25,6 +25,9 @@ constexpr std::uint32_t Version = 1;
 constexpr std::uint32_t LargestSide = 4096;
 constexpr std::uint32_t LargestFrameBytes = 64u << 20;
 constexpr std::uint32_t MostFrames = 1'000'000;
+// Far beyond any run (about 36,000 years in microseconds), and far enough below 2^64 that
+// sums and roundings of times cannot wrap.
+constexpr std::uint64_t LatestTime = std::uint64_t{1} << 60;
 
 struct Header {
     std::uint32_t width = 0;
@@ -46,7 +49,8 @@ void WriteEnd(std::ostream& out, std::uint64_t endTime, std::uint32_t frameCount
 
 // Fails when the stream does not begin with a header of this version within the bounds.
 host::Result<Header> ReadHeader(std::istream& in);
-// The next record; fails for a short, unknown or out-of-bounds one.
+// The next record; fails for a short, unknown or out-of-bounds one (a time beyond
+// LatestTime among them).
 host::Result<Record> ReadRecord(std::istream& in);
 
 } // namespace frame_stream

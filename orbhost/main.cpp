@@ -1,18 +1,25 @@
 // orbhost: the emulated host as a program. Reads the command line and hands it to the
-// batch run, which writes pictures of the screen, or to the live window.
+// batch run, which writes pictures of the screen, to the live window, or to the compare
+// command.
 #include "host/platform/platform.h"
 #include "orbhost/batch/run.h"
+#include "orbhost/compare/compare_command.h"
 #include "orbhost/failure.h"
 #include "orbhost/live/live_mode.h"
 #include "orbhost/options.h"
 
 #include <cstdio>
 #include <new>
+#include <string>
+#include <vector>
 
 using namespace orbhost;
 
 int main(int argc, char** argv) {
-    const OptionsRead read = ParseOptions(host::CommandLine(argc, argv));
+    const std::vector<std::string> words = host::CommandLine(argc, argv);
+    if (!words.empty() && words.front() == CompareCommandWord)
+        return RunCompareCommand(std::vector<std::string>(words.begin() + 1, words.end()));
+    const OptionsRead read = ParseOptions(words);
     if (!read.run) {
         std::fputs(read.output.c_str(), stdout);
         if (!read.error.empty()) {

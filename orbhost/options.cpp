@@ -3,10 +3,13 @@
 #include "host/path_text.h"
 #include "host/platform/platform.h"
 #include "orbhost/exit_status.h"
+#include "orbhost/output/animation_recorder.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 namespace orbhost {
 
@@ -18,7 +21,8 @@ constexpr const char* Description =
     "and flying on after it with the keys: the arrows pitch and roll, A and Z speed up and\n"
     "slow down, Space levels the wings, Esc or closing the window quits. Every key also\n"
     "goes to the plug-in (W opens, recolours and closes the display), and a click goes to\n"
-    "the plug-in's window under it.";
+    "the plug-in's window under it.\n"
+    "orbhost compare EXPECTED ACTUAL compares pictures instead (orbhost compare --help).";
 
 constexpr const char* Footer = "Exit status:\n"
                                "  0    the run went through\n"
@@ -38,18 +42,63 @@ CLI::Validator AtLeast(int lowest) {
     return CLI::Validator(check, "");
 }
 
+// A whole number from lowest to highest.
+CLI::Validator Between(int lowest, int highest) {
+    const auto check = [lowest, highest](std::string& word) -> std::string {
+        int value = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error == std::errc() && end == word.data() + word.size() && value >= lowest &&
+            value <= highest)
+            return "";
+        return "'" + word + "' is not a whole number from " + std::to_string(lowest) + " to " +
+               std::to_string(highest);
+    };
+    return CLI::Validator(check, "");
+}
+
+// The words before "--", which ends the options; what follows it is the scenario.
+constexpr std::string_view EndOfOptions = "--";
+
+// An option's value that is empty, in either form: "--out=" (which the parser would take as
+// "--out" and give the next word) or "--out" followed by an empty word. Empty when none.
+std::string EmptyValueError(const CLI::App& app, const std::vector<std::string>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word.empty())
+            return "an empty word where the scenario's name goes";
+        if (!word.starts_with("--"))
+            continue;
+        const std::size_t equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (option == nullptr || option->get_items_expected_min() == 0)
+            continue;
+        const bool emptyJoined = equals != std::string::npos && equals + 1 == word.size();
+        const bool emptyNext =
+            equals == std::string::npos && i + 1 < words.size() && words[i + 1].empty();
+        if (emptyJoined || emptyNext)
+            return name + ": the value is empty";
+        i += equals == std::string::npos ? 1 : 0;
+    }
+    return "";
+}
+
 // The options of a batch run: what it writes to the output folder. The live window writes
 // none of it, so they are refused there rather than ignored.
 constexpr const char* BatchOptions[] = {"--out", "--every", "--sheet", "--columns", "--animation"};
 
-// What is wrong with the words that no option took, with the options that need --live or
-// do not go with it, and with the scenario; empty if nothing. Checked here rather than
+// What is wrong with the words that no option took (left: those and the words after "--",
+// the first of which is the scenario if none was given before), with the options that need
+// --live or do not go with it, and with the scenario; empty if nothing. Checked here rather than
 // declared, so that the help lists these options as it lists the others.
-std::string ArgumentsError(const CLI::App& app, const Options& options) {
-    const std::vector<std::string> left = app.remaining();
-    for (const std::string& word : left)
+std::string ArgumentsError(const CLI::App& app, std::vector<std::string> left, Options& options) {
+    for (const std::string& word : app.remaining())
         if (word.size() > 1 && word[0] == '-')
             return "unknown option " + word;
+    if (options.scenario.empty() && !left.empty()) {
+        options.scenario = left.front();
+        left.erase(left.begin());
+    }
     if (options.live)
         for (const char* name : BatchOptions)
             if (app.count(name) > 0)
@@ -92,7 +141,7 @@ void DeclareOptions(CLI::App& app, Options& options) {
                    "The frames of an animation, about N a second (at most 50), for "
                    "orb_gif_maker; 0 for none (default: 0)")
         ->type_name("N")
-        ->check(AtLeast(0));
+        ->check(Between(0, FastestAnimation));
     app.add_flag("--live", options.live,
                  "Fly in a window (Windows build); no scenario: level on the ground, heading 90");
     app.add_option("--record", options.record,
@@ -113,8 +162,15 @@ OptionsRead ParseOptions(const std::vector<std::string>& arguments) {
     app.set_version_flag("--version", "orbhost " ORB_VERSION);
     app.footer(Footer);
     DeclareOptions(app, read.options);
+    const auto end = std::find(arguments.begin(), arguments.end(), EndOfOptions);
+    const std::vector<std::string> words(arguments.begin(), end);
+    read.error = EmptyValueError(app, words);
+    if (!read.error.empty()) {
+        read.status = ExitBadInput;
+        return read;
+    }
     // CLI11 takes the arguments last one first.
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    std::vector<std::string> reversed(words.rbegin(), words.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
@@ -128,7 +184,10 @@ OptionsRead ParseOptions(const std::vector<std::string>& arguments) {
         read.error = error.what();
         return read;
     }
-    read.error = ArgumentsError(app, read.options);
+    std::vector<std::string> scenarios = app.remaining();
+    if (end != arguments.end())
+        scenarios.insert(scenarios.end(), end + 1, arguments.end());
+    read.error = ArgumentsError(app, scenarios, read.options);
     if (!read.error.empty()) {
         read.status = ExitBadInput;
         return read;

@@ -5,6 +5,7 @@
 #include "host/stdout_redirect.h"
 #include "orbhost/batch/player.h"
 #include "orbhost/batch/plugin_report.h"
+#include "orbhost/batch/run_bounds.h"
 #include "orbhost/batch/summary.h"
 #include "orbhost/failure.h"
 #include "orbhost/output/animation_recorder.h"
@@ -41,6 +42,12 @@ host::Result<> SheetFits(const Scenario& scenario, const Options& options, const
                          " a side); choose fewer frames with --sheet or other --columns"};
 }
 
+// A picture of every Nth frame: the option's, or one a second of the scenario.
+int EveryOf(const Scenario& scenario, const Options& options) {
+    return options.every >= 0 ? options.every
+                              : std::max(1, static_cast<int>(std::lround(scenario.rate)));
+}
+
 // The plug-in loaded, started on the scenario's screen and played to; shut down on return.
 host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const Options& options,
                                       const std::filesystem::path& logPath,
@@ -50,9 +57,7 @@ host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const Options& o
     if (const host::Result<> started = host.Start(PluginOf(options)); !started)
         return host::Failure{started.error()};
     std::fputs(DescribePlugin(host.host()).c_str(), stderr);
-    const int every = options.every >= 0
-                          ? options.every
-                          : std::max(1, static_cast<int>(std::lround(scenario.rate)));
+    const int every = EveryOf(scenario, options);
     return Play(scenario, host,
                 PlayOptions{options.out, every, options.sheet, options.out / CallsFile,
                             options.out / FramesFile, logPath, animation, animationStep});
@@ -83,6 +88,11 @@ int RunBatch(const Options& options) {
     if (!read)
         return Fail(read.error(), ExitBadInput);
     const Scenario& scenario = *read;
+    const int animationStep = AnimationFrameStep(scenario.rate, options.animation);
+    if (const host::Result<> fits = RunFits(
+            scenario, RunShape{EveryOf(scenario, options), options.animation, animationStep});
+        !fits)
+        return Fail(fits.error(), ExitBadInput);
     std::optional<Font> labelFont;
     if (options.sheet > 0) {
         host::Result<Font> font = ReadFontFile(FontFolderOf(options) / LabelFontName);
@@ -98,7 +108,6 @@ int RunBatch(const Options& options) {
     host::CatchInterrupt();
 
     const auto start = std::chrono::steady_clock::now();
-    const int animationStep = AnimationFrameStep(scenario.rate, options.animation);
     std::optional<AnimationRecorder> animation;
     if (options.animation > 0) {
         host::Result<AnimationRecorder> opened =

@@ -4,6 +4,7 @@
 #include "orbhost/output/output_folder.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace orbhost {
 
@@ -17,6 +18,23 @@ std::string Seconds(double seconds) {
 
 } // namespace
 
+std::string Counted(std::int64_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+std::string WrittenText(const RunWritten& written) {
+    std::vector<std::string> parts{Counted(written.pictures, "picture") + " in " + written.out};
+    if (!written.sheet.empty())
+        parts.push_back(written.sheet);
+    if (written.animation >= 0)
+        parts.push_back(Counted(written.animation, "frame") + " of an animation in " +
+                        written.animationPath);
+    std::string text = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        text += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return text;
+}
+
 std::string DrawHookSummary(const DrawHookTimes& times) {
     if (times.count() == 0)
         return "";
@@ -29,16 +47,17 @@ std::string DrawHookSummary(const DrawHookTimes& times) {
 void PrintSummary(const PlayResult& played, bool sheet, bool animation,
                   std::uint32_t animationFrames, double seconds, const Options& options) {
     const std::string out = host::PathText(options.out / "");
-    std::string pictures = std::to_string(played.pictures) + " pictures";
+    RunWritten written{out, played.pictures, "", -1, ""};
     if (sheet)
-        pictures += (animation ? ", " : " and ") + out + SheetFile;
-    if (animation)
-        pictures += " and " + std::to_string(animationFrames) + " frames of an animation in " +
-                    out + AnimationFile;
+        written.sheet = out + SheetFile;
+    if (animation) {
+        written.animation = animationFrames;
+        written.animationPath = out + AnimationFile;
+    }
     std::fprintf(stderr,
-                 "orbhost: %lld frames drawn in %.1f s; %s in %s; the plug-in's output in %s%s, "
+                 "orbhost: %s drawn in %.1f s; %s; the plug-in's output in %s%s, "
                  "the frames in %s%s%s\n",
-                 static_cast<long long>(played.frames), seconds, pictures.c_str(), out.c_str(),
+                 Counted(played.frames, "frame").c_str(), seconds, WrittenText(written).c_str(),
                  out.c_str(), LogFile, out.c_str(), FramesFile,
                  DrawHookSummary(played.drawHookTimes).c_str());
 }
@@ -49,12 +68,13 @@ void PrintInterrupted(const PlayResult& played, const Scenario& scenario, const 
     const std::string out = host::PathText(options.out / "");
     const std::int64_t frames = LastFrameOf(scenario) + 1;
     std::fprintf(stderr,
-                 "orbhost: interrupted after %lld of %lld frames (%s of %s); %d pictures in %s, "
+                 "orbhost: interrupted after %lld of %lld frames (%s of %s); %s in %s, "
                  "the plug-in's output in %s%s and the frames in %s%s are complete; %s\n",
                  static_cast<long long>(played.frames), static_cast<long long>(frames),
                  Seconds(static_cast<double>(played.frames - 1) / scenario.rate).c_str(),
-                 Seconds(static_cast<double>(frames - 1) / scenario.rate).c_str(), played.pictures,
-                 out.c_str(), out.c_str(), LogFile, out.c_str(), FramesFile, unmade);
+                 Seconds(static_cast<double>(frames - 1) / scenario.rate).c_str(),
+                 Counted(played.pictures, "picture").c_str(), out.c_str(), out.c_str(), LogFile,
+                 out.c_str(), FramesFile, unmade);
 }
 
 } // namespace orbhost

@@ -11,6 +11,21 @@
 
 namespace orbhost {
 
+// "1 picture", "2 pictures": the noun with an s unless there is one.
+std::string Counted(std::int64_t count, const std::string& noun);
+
+struct RunWritten {
+    std::string out; // the output folder, with its separator at the end
+    std::int64_t pictures = 0;
+    std::string sheet;           // the contact sheet's path; empty: none
+    std::int64_t animation = -1; // the animation's frames; -1: none
+    std::string animationPath;
+};
+
+// "3 pictures in out/, out/contact_sheet.png and 12 frames of an animation in
+// out/animation.frames": each thing written once, with its place.
+std::string WrittenText(const RunWritten& written);
+
 // "; DrawHook median 12.3 us, worst 45.6 us", or empty without times.
 std::string DrawHookSummary(const DrawHookTimes& times);
 

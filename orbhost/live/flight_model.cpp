@@ -4,6 +4,7 @@
 #include "orbhost/scenario/interpolation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace orbhost {
@@ -16,12 +17,26 @@ double Toward(double value, double target, double step) {
     return value < target ? value + step : value - step;
 }
 
+// The double nearest to value written with digits significant digits.
+double Rounded(double value, int digits) {
+    char text[40];
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
+    double rounded = value;
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, rounded);
+    return rounded;
+}
+
 } // namespace
 
 double TurnRate(double rollDegrees, double airspeed) {
     if (airspeed <= 0.0)
         return 0.0;
-    const double rate = Degrees(FlightRates::Gravity * std::tan(Radians(rollDegrees)) / airspeed);
+    const double roll = Radians(rollDegrees);
+    const double levelTurnLoad = 1.0 / std::abs(std::cos(roll));
+    const double load = std::min(levelTurnLoad, FlightRates::HighestLoadFactor);
+    const double rate = Degrees(FlightRates::Gravity * load * std::sin(roll) / airspeed);
     return std::clamp(rate, -FlightRates::FastestTurnDegreesPerSecond,
                       FlightRates::FastestTurnDegreesPerSecond);
 }
@@ -64,6 +79,13 @@ void FlightModel::Step(const FlightControls& controls, double seconds) {
 void FlightModel::Settle() {
     values_.inverted = Inverted::Auto;
     values_ = WithoutNegativeZeros(ResolvedValues(values_));
+    handedOut_ = values_;
+    for (double* field : {&handedOut_.pitch, &handedOut_.roll, &handedOut_.airspeed,
+                          &handedOut_.height, &handedOut_.heading, &handedOut_.verticalSpeed})
+        *field = Rounded(*field, FlightRates::HandedOutDigits);
+    // Rounding may carry a value onto the wrap's far edge, 360 degrees of heading say.
+    handedOut_.inverted = Inverted::Auto;
+    handedOut_ = WithoutNegativeZeros(ResolvedValues(handedOut_));
 }
 
 FlightValues WithoutNegativeZeros(FlightValues values) {

@@ -25,8 +25,10 @@ std::vector<unsigned char> Compress(const Image& image) {
     return packed;
 }
 
+// Within what the frame file allows: the end of a run at a crawling rate is far away.
 std::uint64_t Microseconds(double seconds) {
-    return static_cast<std::uint64_t>(std::llround(std::max(0.0, seconds) * 1e6));
+    const double latest = static_cast<double>(frame_stream::LatestTime);
+    return static_cast<std::uint64_t>(std::llround(std::clamp(seconds * 1e6, 0.0, latest)));
 }
 
 } // namespace

@@ -4,13 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orbhost {
 
 namespace {
 
 double Mix(double from, double to, double share) {
-    return from + (to - from) * share;
+    const double mixed = from + (to - from) * share;
+    if (std::isfinite(mixed))
+        return mixed;
+    // Ends far apart on either side of zero: their difference overflows (and infinity times
+    // a share of 0 is NaN), but a weighted sum of the two stays between them.
+    return from * (1.0 - share) + to * share;
 }
 
 FlightValues Between(const KeyFrame& from, const KeyFrame& to, double time) {
@@ -40,6 +46,13 @@ double WrapHeading(double degrees) {
     return wrapped < 0.0 ? wrapped + 360.0 : wrapped;
 }
 
+// The host hands some values out as floats; a larger double would reach the plug-in as
+// infinity.
+float FloatOf(double value) {
+    constexpr double Largest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -Largest, Largest));
+}
+
 } // namespace
 
 FlightValues ValuesAt(const std::vector<KeyFrame>& keyFrames, double time) {
@@ -67,10 +80,10 @@ host::AircraftState HostStateOf(const FlightValues& values) {
     state.attitude[1] = Radians(values.heading);
     state.attitude[2] = Radians(values.roll);
     state.orientation[1] = values.inverted == Inverted::Yes ? 1.0 : 0.0;
-    state.airspeed = static_cast<float>(values.airspeed);
-    state.heightAboveGround = static_cast<float>(values.height);
-    state.heading = static_cast<float>(values.heading);
-    state.verticalSpeed = static_cast<float>(values.verticalSpeed);
+    state.airspeed = FloatOf(values.airspeed);
+    state.heightAboveGround = FloatOf(values.height);
+    state.heading = FloatOf(values.heading);
+    state.verticalSpeed = FloatOf(values.verticalSpeed);
     return state;
 }
 

@@ -1,4 +1,4 @@
-// Facts of the GIF made from orbhost's animation of tests/program/animation.scn with the
+// Facts of the GIF made from orbhost's animation of tests/orbhost/animation.scn with the
 // real plug-in: the region around the display at full size, looping, the run's timing,
 // the display absent before W and drawn in green after it. The GIF's path comes in
 // ORB_ANIMATION_GIF.

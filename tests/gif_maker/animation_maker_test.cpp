@@ -210,6 +210,12 @@ TEST(AnimationMaker, AFrameFileThatIsNotWholeLeavesTheGifAsItWas) {
         {"no frames", FrameFile({}, Fifteenth), "no frames"},
         {"too wide", FrameFile({{Picture{5000, 1, std::vector<std::uint32_t>(5000)}, 0}}, 1),
          "each side must be 1 to 4096"},
+        // Times near 2^64 would wrap as they are rounded to hundredths.
+        {"a frame's time near 2^64",
+         FrameFile({{Sky(), ~std::uint64_t{0} - 100}}, ~std::uint64_t{0}),
+         "a frame's time 18446744073709551515 us is beyond"},
+        {"the end near 2^64", FrameFile({{Sky(), 0}}, ~std::uint64_t{0} - 2000),
+         "the end's time 18446744073709549615 us is beyond"},
     };
     for (const Case& c : cases) {
         const std::string input = TestPath("animation.frames");
@@ -258,4 +264,34 @@ TEST(FrameChange, IsTheSmallestRectangleOfTheChangedPixels) {
         EXPECT_EQ(changed + std::count(pixels.begin(), pixels.end(), c.seeThrough ? 9 : 1),
                   pixels.size());
     }
+}
+
+TEST(AnimationMaker, NeverWritesOverItsFrameFileNorThroughALink) {
+    const std::string frames = FrameFile({{Sky(), 0}, {Sky(1), Fifteenth}}, 2 * Fifteenth);
+    const std::string input = TestPath("in.frames");
+    const std::string folder = std::filesystem::path(input).parent_path().string();
+    WriteFile(input, frames);
+    std::filesystem::create_hard_link(input, TestPath("hard.gif"));
+    std::filesystem::create_symlink(input, TestPath("soft.gif"));
+    // The same file by its name, by another spelling of it, by a hard and a symbolic link.
+    for (const std::string& gif :
+         {input, folder + "/./in.frames", TestPath("hard.gif"), TestPath("soft.gif")}) {
+        const AnimationMade made = MakeAnimation(input, gif);
+        EXPECT_NE(made.error.find("would replace the frame file"), std::string::npos)
+            << gif << ": " << made.error;
+        EXPECT_EQ(ReadFile(input), frames) << gif;
+    }
+
+    // A link where the temporary file goes is not followed, nor is a file of that name
+    // taken over or removed: the GIF is written under a name of its own.
+    const std::string gif = TestPath("out.gif");
+    WriteFile(TestPath("elsewhere"), "not the GIF's");
+    std::filesystem::create_symlink(TestPath("elsewhere"), gif + ".part");
+    WriteFile(gif + ".2.part", "the user's own");
+    ASSERT_EQ(MakeAnimation(input, gif).error, "");
+    EXPECT_EQ(ReadGif(gif).frames.size(), 2u);
+    EXPECT_EQ(ReadFile(TestPath("elsewhere")), "not the GIF's");
+    EXPECT_TRUE(std::filesystem::is_symlink(gif + ".part"));
+    EXPECT_EQ(ReadFile(gif + ".2.part"), "the user's own");
+    EXPECT_FALSE(std::filesystem::exists(gif + ".3.part"));
 }

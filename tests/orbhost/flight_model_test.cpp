@@ -33,32 +33,66 @@ double Radians(double degrees) {
 
 } // namespace
 
-TEST(FlightModel, TurnsAsACoordinatedTurnDoes) {
+TEST(FlightModel, TurnsAsALevelTurnDoesAndTowardsTheLoweredWingAtAnyBank) {
+    // A level turn's rate, g * tan(bank) / V, worked out beforehand for 300 feet a second:
+    // 3.548 degrees a second at 30 degrees of bank, three times that at 60.
+    constexpr double At30 = 3.5476911762601473;
+    constexpr double At60 = 10.64307352878044;
     struct Case {
-        double roll, airspeed, degreesPerSecond;
-    };
-    const double g = FlightRates::Gravity;
-    const auto rate = [g](double roll, double airspeed) {
-        return g * std::tan(Radians(roll)) / airspeed * 180.0 / std::numbers::pi;
+        double roll, airspeed, degreesPerSecond, within;
     };
     const Case cases[] = {
-        {30.0, 300.0, rate(30.0, 300.0)},   // about 3.5 degrees a second to the right
-        {-30.0, 300.0, -rate(30.0, 300.0)}, // to the left
-        {10.0, 150.0, rate(10.0, 150.0)},
-        {135.0, 300.0, -rate(45.0, 300.0)}, // past inverted, lift pulls the other way
-        {180.0, 300.0, 0.0},
-        {0.0, 300.0, 0.0},
-        {30.0, 0.0, 0.0},    // standing still
-        {89.9, 300.0, 30.0}, // no faster than the fastest turn
-        {-60.0, 20.0, -30.0},
+        {30.0, 300.0, At30, 1e-9},
+        {-30.0, 300.0, -At30, 1e-9},
+        {60.0, 300.0, At60, 1e-9},
+        {30.0, 150.0, 2.0 * At30, 1e-9}, // half the speed, twice the rate
+        {0.0, 300.0, 0.0, 0.0},
+        {180.0, 300.0, 0.0, 1e-12},
+        {30.0, 0.0, 0.0, 0.0},    // standing still
+        {89.9, 100.0, 30.0, 0.0}, // no faster than the fastest turn
+        {-60.0, 20.0, -30.0, 0.0},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(TurnRate(c.roll, c.airspeed), c.degreesPerSecond, 1e-12)
+        EXPECT_NEAR(TurnRate(c.roll, c.airspeed), c.degreesPerSecond, c.within)
             << c.roll << " at " << c.airspeed;
+
+    // Past 90 degrees the lift still pulls towards the lowered wing: right bank turns right.
+    for (double roll : {95.0, 120.0, 140.0, 150.0, 179.0}) {
+        EXPECT_GT(TurnRate(roll, 300.0), 0.0) << roll;
+        EXPECT_LT(TurnRate(-roll, 300.0), 0.0) << -roll;
+    }
+    // The load factor stops at its highest towards 90 degrees, so the rate stays finite.
+    EXPECT_LT(TurnRate(89.9999, 300.0), 25.0);
 
     // Heading integrates the rate, and wraps past north.
     const FlightModel turning = Fly(FlightModel(Flying(0.0, 30.0, 300.0, 1000.0, 350.0)), {}, 60);
-    EXPECT_NEAR(turning.values().heading, std::fmod(350.0 + 2.0 * rate(30.0, 300.0), 360.0), 1e-9);
+    EXPECT_NEAR(turning.values().heading, std::fmod(350.0 + 2.0 * At30, 360.0), 1e-9);
+    const FlightModel steep = Fly(FlightModel(Flying(0.0, 140.0, 300.0, 1000.0, 90.0)), {}, 30);
+    EXPECT_GT(steep.values().heading, 90.0);
+}
+
+TEST(FlightModel, HandsOutValuesAsTheyWouldBeTyped) {
+    // 45 steps of a third of a degree add up to a little more than 15; the recording says 15.
+    struct Case {
+        FlightControls controls;
+        int frames;
+        double FlightValues::*field;
+        double value;
+    };
+    const Case cases[] = {
+        {{1, 0, 0, false}, 45, &FlightValues::pitch, 15.0},
+        {{-1, 0, 0, false}, 21, &FlightValues::pitch, -7.0},
+        {{0, 1, 0, false}, 7, &FlightValues::roll, 14.0},
+        {{0, 0, 1, false}, 7, &FlightValues::airspeed, 207.0},
+    };
+    for (const Case& c : cases) {
+        const FlightValues v =
+            Fly(FlightModel(Flying(0.0, 0.0, 200.0, 1000.0, 90.0)), c.controls, c.frames).values();
+        EXPECT_EQ(v.*c.field, c.value) << c.frames;
+    }
+    // At the wrap's edge the rounded heading is wrapped again: never 360.
+    const FlightModel north(Flying(0.0, 0.0, 200.0, 1000.0, 359.99999999999994));
+    EXPECT_EQ(north.values().heading, 0.0);
 }
 
 TEST(FlightModel, PitchRollAndAirspeedFollowTheKeysAtFixedRates) {
@@ -90,7 +124,7 @@ TEST(FlightModel, ClimbsWithPitchAndAirspeedAndStopsAtTheGround) {
     // Vertical speed follows pitch and airspeed; height integrates it.
     FlightModel climbing(Flying(10.0, 0.0, 200.0, 500.0, 90.0));
     const double climb = 200.0 * std::sin(Radians(10.0));
-    EXPECT_NEAR(climbing.values().verticalSpeed, climb, 1e-12);
+    EXPECT_NEAR(climbing.values().verticalSpeed, climb, 1e-9);
     climbing = Fly(climbing, {}, 60);
     EXPECT_NEAR(climbing.values().height, 500.0 + 2.0 * climb, 1e-9);
 

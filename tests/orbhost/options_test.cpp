@@ -41,6 +41,26 @@ TEST(Options, ReadsEachOptionInBothForms) {
     EXPECT_TRUE(defaults.options.plugin.empty());
 }
 
+TEST(Options, DoubleDashEndsTheOptions) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* scenario;
+        int animation;
+    };
+    const Case cases[] = {
+        {{"--", "a.scn"}, "a.scn", 0},
+        {{"--animation", "50", "--", "--every"}, "--every", 50},
+        {{"--", "-"}, "-", 0},
+        {{"--animation=0", "--", "--"}, "--", 0},
+    };
+    for (const Case& c : cases) {
+        const OptionsRead read = Parse(c.arguments);
+        ASSERT_TRUE(read.run) << read.error;
+        EXPECT_EQ(read.options.scenario, c.scenario);
+        EXPECT_EQ(read.options.animation, c.animation);
+    }
+}
+
 TEST(Options, LiveNeedsNoScenario) {
     const OptionsRead alone = Parse({"--live"});
     ASSERT_TRUE(alone.run) << alone.error;
@@ -100,6 +120,23 @@ TEST(Options, ABadCommandLineSaysWhatIsWrongWithStatusTwo) {
         {{"--live", "--out", "o"}, "--out is for batch runs; --live writes no pictures"},
         {{"a.scn", "--animation=15", "--live"},
          "--animation is for batch runs; --live writes no pictures"},
+        // An empty value is an error of its own, not a missing one that takes the next word.
+        {{"--out=", "a.scn"}, "--out: the value is empty"},
+        {{"--every=", "5", "a.scn"}, "--every: the value is empty"},
+        {{"--plugin", "", "a.scn"}, "--plugin: the value is empty"},
+        {{"--live", "--record", ""}, "--record: the value is empty"},
+        {{"--live", "--screenshot="}, "--screenshot: the value is empty"},
+        {{"--fonts", "", "a.scn"}, "--fonts: the value is empty"},
+        {{"--out", "o", ""}, "an empty word where the scenario's name goes"},
+        // Counts within what the help says.
+        {{"--animation", "1000", "a.scn"},
+         "--animation: '1000' is not a whole number from 0 to 50"},
+        {{"--animation=51", "a.scn"}, "--animation: '51' is not a whole number from 0 to 50"},
+        {{"--animation=-1", "a.scn"}, "--animation: '-1' is not a whole number from 0 to 50"},
+        // After "--" every word is a scenario.
+        {{"a.scn", "--", "b.scn"}, "more than one scenario: a.scn, b.scn"},
+        {{"--", "a.scn", "--every"}, "more than one scenario: a.scn, --every"},
+        {{"--out", "o", "--"}, "no scenario given"},
     };
     for (const Case& c : cases) {
         const OptionsRead read = Parse(c.arguments);

@@ -58,6 +58,8 @@ inputs() {
     printf '\357\273\277at 0 pitch 0\nend 0.1\n' >marked.scn
     printf 'rate 1\nscreen 24 8192\nat 0.5 screen 1024 768\nend 15\n' >tall.scn
     printf 'rate 1\nscreen 1 8192\nend 3\n' >thin.scn
+    printf 'rate 1000\nscreen 8192 8192\nend 86400\n' >huge.scn
+    printf 'rate 50\nscreen 16 16\nend 20001\n' >long_animation.scn
     if [ "$windows" = yes ]; then system_library=kernel32.dll; else system_library=libm.so.6; fi
     table "$@" <<CASES
 0|Exit status:|--help
@@ -71,6 +73,11 @@ inputs() {
 2|long.scn:2: end 1e9 is beyond 86400 s (a day)|--out o long.scn
 2|control.scn:2: unknown word 'fl\\x01p'|--out o control.scn
 2|a contact sheet of 7000 frames in 4 columns would be|--out o --sheet 7000 many_frames.scn
+2|the run would write 86401 pictures of up to 67108864 pixels|--out o huge.scn
+2|the animation would have 1000051 frames, more than 1000000|--out o --every 0 --sheet 0 --animation 50 long_animation.scn
+2|--animation: '1000' is not a whole number from 0 to 50|--out o --animation 1000 short.scn
+2|--out: the value is empty|--out= short.scn
+0|31 frames drawn|--out o -- short.scn
 1|cannot open no-fonts/FTASCI10.RAW: No such file or directory|--out o --fonts no-fonts short.scn
 1|cannot open fonts_with_folder/FTASCI10.RAW: it is a folder|--out o --fonts fonts_with_folder short.scn
 1|cannot load plug-in|--out o --plugin $system_library short.scn
@@ -79,8 +86,10 @@ inputs() {
 0|4 frames drawn|--out o --every 0 thin.scn
 CASES
     # The scenario stops before anything is written.
-    run "$@" --out never_made far.scn
-    [ ! -e never_made ] || fail "a refused scenario made its output folder"
+    for refused in far.scn huge.scn; do
+        run "$@" --out never_made $refused
+        [ ! -e never_made ] || fail "a refused scenario $refused made its output folder"
+    done
     complete_png o/contact_sheet.png || fail "the sheet of a thin screen is not complete"
 }
 

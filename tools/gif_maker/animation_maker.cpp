@@ -5,6 +5,8 @@
 #include "gif_file.h"
 #include "palette.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 
@@ -15,6 +17,15 @@ namespace {
 // Hundredths of a second, on the run's own clock, so that rounding does not add up.
 std::uint64_t Ticks(std::uint64_t microseconds) {
     return (microseconds + 5000) / 10000;
+}
+
+// Whether both names reach one file, by whatever names or links: judged by the file's
+// identity, not its name.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // The first pass: every frame's colours, and the check that the file is whole.
@@ -117,6 +128,11 @@ class FrameWriter {
 AnimationMade MakeAnimation(const std::string& framesPath, const std::string& gifPath,
                             const Progress& progress) {
     AnimationMade made;
+    if (SameFile(framesPath, gifPath)) {
+        made.error =
+            "the GIF " + gifPath + " would replace the frame file " + framesPath + ", which it is";
+        return made;
+    }
     std::vector<Colour> palette = PaletteOfFrames(framesPath, made, progress);
     if (!made.error.empty())
         return made;

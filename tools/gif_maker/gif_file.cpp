@@ -30,6 +30,21 @@ std::string GifError(int code) {
     return text != nullptr ? text : "giflib error " + std::to_string(code);
 }
 
+// A temporary file beside path that is new and the GIF maker's own: made exclusively, never
+// through a link, under the first of path.part, path.2.part and so on that is free. Its
+// name goes to made; the handle, or -1 with errno.
+int CreateTemporary(const std::string& path, std::string& made) {
+    constexpr int Tries = 100;
+    for (int n = 1; n <= Tries; ++n) {
+        made = n == 1 ? path + ".part" : path + "." + std::to_string(n) + ".part";
+        const int handle =
+            open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (handle >= 0 || errno != EEXIST)
+            return handle;
+    }
+    return -1;
+}
+
 } // namespace
 
 GifFile::~GifFile() {
@@ -59,7 +74,6 @@ bool GifFile::Failed(const std::string& what) {
 bool GifFile::Open(const std::string& path, std::uint32_t width, std::uint32_t height,
                    const std::vector<Colour>& palette) {
     path_ = path;
-    partPath_ = path + ".part";
     if (palette.empty() || palette.size() > MostColours)
         return Failed("a palette of " + std::to_string(palette.size()) + " colours");
     if (width == 0 || height == 0 || width > 0xFFFF || height > 0xFFFF)
@@ -67,7 +81,7 @@ bool GifFile::Open(const std::string& path, std::uint32_t width, std::uint32_t h
                       " pixels");
     // Opened here, not by giflib, so that the file gets the permissions that the user's
     // umask gives, as other files do, where giflib's would be readable by the owner alone.
-    const int handle = open(partPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int handle = CreateTemporary(path, partPath_);
     if (handle < 0) {
         const std::string why = std::strerror(errno);
         partPath_.clear(); // nothing was made to remove

@@ -1,0 +1,94 @@
+#include "orbhost/compare/compare_command.h"
+
+#include "orbhost/compare/comparison.h"
+#include "orbhost/message_text.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <new>
+
+namespace orbhost {
+
+namespace {
+
+constexpr const char* Description =
+    "orbhost compare: compares two PNG pictures, or the PNG pictures of two folders paired by\n"
+    "name, by their decoded pixels. For each picture that differs it prints how many pixels\n"
+    "differ and the rectangle around them; pictures of different sizes and a picture on one\n"
+    "side only differ too.";
+
+constexpr const char* Footer = "Exit status:\n"
+                               "  0    every pixel of every picture is the same\n"
+                               "  1    some pixels differ, or a picture is on one side only\n"
+                               "  2    bad input: a missing file, not a PNG, a file against a\n"
+                               "       folder, a diff folder that cannot be written";
+
+struct CompareOptions {
+    std::filesystem::path expected;
+    std::filesystem::path actual;
+    std::filesystem::path diff;
+};
+
+void PrintError(const std::string& line) {
+    std::fprintf(stderr, "orbhost: %s\n", EscapedText(line).c_str());
+}
+
+int Run(const CompareOptions& options) {
+    const host::Result<Comparison> comparison =
+        Compare(options.expected, options.actual, options.diff);
+    if (!comparison) {
+        PrintError(comparison.error());
+        return CompareBadInput;
+    }
+    for (const std::string& error : comparison->errors)
+        PrintError(error);
+    for (const std::string& line : comparison->lines)
+        std::printf("%s\n", EscapedText(line).c_str());
+    return comparison->status;
+}
+
+} // namespace
+
+int RunCompareCommand(const std::vector<std::string>& arguments) {
+    CompareOptions options;
+    CLI::App app(Description, "orbhost compare");
+    // An absolute path starts with a slash under Wine too; it is not an option.
+    app.allow_windows_style_options(false);
+    app.footer(Footer);
+    app.add_option("EXPECTED", options.expected, "The picture or folder of pictures expected")
+        ->type_name("PATH")
+        ->required();
+    app.add_option("ACTUAL", options.actual, "The picture or folder of pictures to check")
+        ->type_name("PATH")
+        ->required();
+    app.add_option("--diff", options.diff,
+                   "Write a diff picture of each differing pair into DIR, under the pair's "
+                   "name: the expected picture dimmed, the differing pixels in magenta")
+        ->type_name("DIR");
+    // CLI11 takes the arguments last one first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return CompareSame;
+    } catch (const CLI::ParseError& error) {
+        PrintError(error.what());
+        std::fputs("usage: orbhost compare EXPECTED ACTUAL [--diff DIR] (orbhost compare --help "
+                   "for more)\n",
+                   stderr);
+        return CompareBadInput;
+    }
+    try {
+        return Run(options);
+    } catch (const std::bad_alloc&) {
+        PrintError("out of memory");
+    } catch (const std::exception& error) {
+        PrintError(error.what());
+    }
+    return CompareBadInput;
+}
+
+} // namespace orbhost

@@ -1,0 +1,201 @@
+#include "orbhost/compare/comparison.h"
+
+#include "host/path_text.h"
+#include "orbhost/compare/picture_difference.h"
+#include "orbhost/compare/picture_pairing.h"
+#include "orbhost/compare/png_reading.h"
+#include "orbhost/output/png_writer.h"
+
+#include <algorithm>
+
+namespace orbhost {
+
+namespace {
+
+std::string BoxText(const PixelBox& box) {
+    return "within x " + std::to_string(box.left) + " to " + std::to_string(box.right) + ", y " +
+           std::to_string(box.top) + " to " + std::to_string(box.bottom);
+}
+
+std::string DifferenceText(const Picture& expected, const Picture& actual,
+                           const Difference& difference) {
+    std::string text;
+    if (difference.sizesDiffer)
+        text = "sizes differ, " + SizeText(PictureSize{expected.width, expected.height}) +
+               " expected, " + SizeText(PictureSize{actual.width, actual.height}) + " actual; ";
+    return text + std::to_string(difference.pixels) +
+           (difference.pixels == 1 ? " pixel differs, " : " pixels differ, ") +
+           BoxText(difference.box);
+}
+
+// The folder whose pictures a diff picture could overwrite: the path's own for a folder,
+// the parent's for a file.
+std::filesystem::path FolderOf(const std::filesystem::path& path, bool folders) {
+    if (folders)
+        return path;
+    const std::filesystem::path parent = path.parent_path();
+    return parent.empty() ? "." : parent;
+}
+
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ignored;
+    return std::filesystem::equivalent(a, b, ignored);
+}
+
+// Fails when the diff folder cannot be used. It is made with its first picture, so that a
+// comparison that finds no difference leaves no folder behind.
+host::Result<> DiffFolderUsable(const std::filesystem::path& diffFolder, const Pairing& pairing,
+                                const std::filesystem::path& expected,
+                                const std::filesystem::path& actual) {
+    std::error_code ignored;
+    if (std::filesystem::exists(diffFolder, ignored) &&
+        !std::filesystem::is_directory(diffFolder, ignored))
+        return host::Failure{"cannot use " + host::PathText(diffFolder) +
+                             " for the diff pictures: it is no folder"};
+    for (const std::filesystem::path& input : {expected, actual})
+        if (SameFolder(diffFolder, FolderOf(input, pairing.folders)))
+            return host::Failure{
+                "--diff " + host::PathText(diffFolder) + " is the folder " +
+                (pairing.folders ? "" : "of ") + host::PathText(input) +
+                ", whose pictures the diff pictures would overwrite; choose another folder"};
+    return host::Done{};
+}
+
+// An earlier diff picture of a pair that no longer differs, or that has none now.
+host::Result<> RemoveEarlierDiff(const std::filesystem::path& file) {
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, failed)))
+        return host::Done{};
+    std::filesystem::remove(file, failed);
+    if (failed)
+        return host::Failure{"cannot remove the earlier diff picture " + host::PathText(file) +
+                             ": " + failed.message()};
+    return host::Done{};
+}
+
+struct Tally {
+    int compared = 0;
+    int differing = 0;
+    int unreadable = 0;
+};
+
+std::string Plural(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string SummaryOf(const Tally& tally) {
+    std::string text =
+        tally.differing == 0
+            ? "orbhost: every pixel the same in " + Plural(tally.compared, "picture", "pictures")
+            : "orbhost: " + std::to_string(tally.differing) + " of " +
+                  Plural(tally.compared, "picture", "pictures") +
+                  (tally.differing == 1 ? " differs" : " differ");
+    if (tally.unreadable > 0)
+        text += "; " + Plural(tally.unreadable, "picture", "pictures") + " could not be read";
+    return text;
+}
+
+class Comparer {
+  public:
+    Comparer(std::filesystem::path diffFolder, Comparison& comparison)
+        : diffFolder_(std::move(diffFolder)), comparison_(comparison) {}
+
+    void ComparePair(const PicturePair& pair) {
+        if (pair.expected.empty() || pair.actual.empty()) {
+            const std::filesystem::path& side = pair.expected.empty() ? pair.actual : pair.expected;
+            ++tally_.compared;
+            Differ(pair.name + ": only in " + host::PathText(side.parent_path()));
+            KeepNoDiff(pair.name);
+            return;
+        }
+        const host::Result<Picture> expected = ReadPng(pair.expected);
+        const host::Result<Picture> actual = ReadPng(pair.actual);
+        if (!expected || !actual) {
+            for (const host::Result<Picture>* read : {&expected, &actual})
+                if (!*read)
+                    Error(read->error());
+            ++tally_.unreadable;
+            return;
+        }
+        ++tally_.compared;
+        const Difference difference = DifferenceOf(*expected, *actual);
+        if (difference.pixels == 0) {
+            KeepNoDiff(pair.name);
+            return;
+        }
+        std::string line = pair.name + ": " + DifferenceText(*expected, *actual, difference);
+        if (!diffFolder_.empty())
+            line += WriteDiff(pair.name, *expected, *actual);
+        Differ(line);
+    }
+
+    const Tally& tally() const { return tally_; }
+
+  private:
+    void Differ(const std::string& line) {
+        ++tally_.differing;
+        comparison_.lines.push_back(line);
+        comparison_.status = std::max<int>(comparison_.status, CompareDiffers);
+    }
+
+    void Error(const std::string& line) {
+        comparison_.errors.push_back(line);
+        comparison_.status = CompareBadInput;
+    }
+
+    void KeepNoDiff(const std::string& name) {
+        if (diffFolder_.empty())
+            return;
+        if (const host::Result<> removed = RemoveEarlierDiff(diffFolder_ / name); !removed)
+            Error(removed.error());
+    }
+
+    // What the pair's line says of its diff picture.
+    std::string WriteDiff(const std::string& name, const Picture& expected, const Picture& actual) {
+        const std::filesystem::path file = diffFolder_ / name;
+        const PictureSize area = UnionSizeOf(expected, actual);
+        if (!PictureFits(area)) {
+            KeepNoDiff(name);
+            return "; no diff picture: " + SizeText(area) + " pixels are more than the host writes";
+        }
+        std::error_code failed;
+        std::filesystem::create_directories(diffFolder_, failed);
+        if (failed) {
+            Error("cannot make the folder " + host::PathText(diffFolder_) + ": " +
+                  failed.message());
+            return "; no diff picture";
+        }
+        if (const host::Result<> written = WritePng(file, DiffPicture(expected, actual));
+            !written) {
+            Error(written.error());
+            return "; no diff picture";
+        }
+        return "; the diff picture is " + host::PathText(file);
+    }
+
+    std::filesystem::path diffFolder_;
+    Comparison& comparison_;
+    Tally tally_;
+};
+
+} // namespace
+
+host::Result<Comparison> Compare(const std::filesystem::path& expected,
+                                 const std::filesystem::path& actual,
+                                 const std::filesystem::path& diffFolder) {
+    const host::Result<Pairing> pairing = PairPictures(expected, actual);
+    if (!pairing)
+        return host::Failure{pairing.error()};
+    if (!diffFolder.empty())
+        if (const host::Result<> usable = DiffFolderUsable(diffFolder, *pairing, expected, actual);
+            !usable)
+            return host::Failure{usable.error()};
+    Comparison comparison;
+    Comparer comparer(diffFolder, comparison);
+    for (const PicturePair& pair : pairing->pairs)
+        comparer.ComparePair(pair);
+    comparison.lines.push_back(SummaryOf(comparer.tally()));
+    return comparison;
+}
+
+} // namespace orbhost

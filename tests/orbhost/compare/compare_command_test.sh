@@ -1,0 +1,68 @@
+#!/bin/sh
+# orbhost compare as a user runs it: its exit statuses and one-line messages on pictures
+# that orbhost drew, diff pictures written whole, and a scenario named compare.
+# usage: sh compare_command_test.sh WORK-FOLDER ORBHOST-COMMAND...
+# The command may start with an emulator (wine); relative paths are the work folder's.
+set -u
+work=$1
+shift
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# expect STATUS TEXT ARGS...: orbhost ends with STATUS, and TEXT is in what it printed.
+expect() {
+    want=$1 text=$2
+    shift 2
+    "$@" </dev/null >out.txt 2>err.txt
+    status=$?
+    [ "$status" = "$want" ] || fail "status $status, not $want: $* ($(cat out.txt err.txt))"
+    cat out.txt err.txt | grep -qF -- "$text" || fail "no '$text' from: $*; it said: $(cat out.txt err.txt)"
+}
+
+# A small screen, a picture a second; the second flight pitches up at 1 s.
+printf 'rate 1\nscreen 64 48\nat 0 pitch 0\nat 0 key W\nend 1\n' >level.scn
+printf 'rate 1\nscreen 64 48\nat 0 pitch 0\nat 0 key W\nat 1 pitch 10\nend 1\n' >pitched.scn
+"$@" --out level --sheet 0 level.scn </dev/null 2>/dev/null || fail "no pictures of level.scn"
+"$@" --out again --sheet 0 level.scn </dev/null 2>/dev/null || fail "no second flight"
+"$@" --out pitched --sheet 0 pitched.scn </dev/null 2>/dev/null || fail "no pictures of pitched.scn"
+mkdir -p fewer && cp level/frame_00000.png fewer/
+
+while IFS='|' read -r want text arguments; do
+    eval "expect \"\$want\" \"\$text\" \"\$@\" $arguments"
+done <<CASES
+0|orbhost: every pixel the same in 2 pictures|compare level again
+0|orbhost: every pixel the same in 1 picture|compare level/frame_00001.png again/frame_00001.png
+1|frame_00001.png: |compare level pitched
+1|orbhost: 1 of 2 pictures differs|compare level pitched
+1|frame_00001.png: only in level|compare level fewer
+0|Exit status:|compare --help
+2|ACTUAL is required|compare level
+2|--bogus|compare level again --bogus
+2|level/plugin.log is not a PNG picture|compare level/plugin.log again/plugin.log
+2|cannot open missing.png|compare missing.png level/frame_00000.png
+2|cannot compare a folder with a file|compare level again/frame_00000.png
+2|whose pictures the diff pictures would overwrite|compare level pitched --diff pitched
+1|the diff picture is diffs/frame_00001.png|compare level pitched --diff diffs
+CASES
+
+# The diff picture is a whole PNG, and only the differing pair has one.
+[ "$(tail -c 8 diffs/frame_00001.png | od -An -tx1 | tr -d ' \n')" = "49454e44ae426082" ] ||
+    fail "diffs/frame_00001.png is no whole PNG"
+[ "$(ls diffs)" = frame_00001.png ] || fail "diffs/ holds $(ls diffs)"
+# Once the pictures are the same, the earlier diff picture goes.
+expect 0 "every pixel the same" "$@" compare level again --diff diffs
+[ -z "$(ls diffs)" ] || fail "an earlier diff picture stayed: $(ls diffs)"
+
+# The command takes the first word only; a scenario of that name is given with its folder.
+cp level.scn compare
+expect 0 "2 frames drawn" "$@" --out named --sheet 0 ./compare
+
+[ $failures = 0 ] || {
+    echo "$failures failed" >&2
+    exit 1
+}

@@ -1,0 +1,240 @@
+#include "orbhost/compare/comparison.h"
+#include "orbhost/compare/picture_difference.h"
+#include "orbhost/compare/png_reading.h"
+#include "orbhost/output/png_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace orbhost;
+
+namespace {
+
+// A 3 x 2 picture with a colour of its own in each pixel.
+Image Tiny() {
+    Image image(3, 2);
+    for (std::int32_t y = 0; y < 2; ++y)
+        for (std::int32_t x = 0; x < 3; ++x)
+            image.At(x, y) = 0x906030 + static_cast<host::Pixel>(0x10 * (3 * y + x));
+    return image;
+}
+
+Image Changed(Image image, std::int32_t x, std::int32_t y) {
+    image.At(x, y) ^= 0x000001;
+    return image;
+}
+
+// What the PNG reader makes of an Image: the pixels opaque.
+Picture PictureOf(const Image& image) {
+    Picture picture{image.width, image.height, {}};
+    for (const host::Pixel pixel : image.pixels)
+        picture.pixels.push_back(pixel << 8 | 0xFF);
+    return picture;
+}
+
+// An empty folder of the test's own.
+std::filesystem::path FreshFolder(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path("compare_fixtures") / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void Write(const std::filesystem::path& path, const Image& image) {
+    const host::Result<> written = WritePng(path, image);
+    ASSERT_TRUE(written) << written.error();
+}
+
+// What a comparison comes to: its status and the first error, or else the first line.
+std::pair<int, std::string> Outcome(const host::Result<Comparison>& comparison) {
+    if (!comparison)
+        return {CompareBadInput, comparison.error()};
+    const std::vector<std::string>& said =
+        comparison->errors.empty() ? comparison->lines : comparison->errors;
+    return {comparison->status, said.empty() ? "" : said.front()};
+}
+
+} // namespace
+
+TEST(PictureDifference, CountsTheDifferingPixelsAndBoxesThem) {
+    struct Case {
+        const char* what;
+        Image actual;
+        std::int64_t pixels;
+        PixelBox box;
+    };
+    const Case cases[] = {
+        {"the same", Tiny(), 0, PixelBox{}},
+        {"one pixel by one in blue", Changed(Tiny(), 2, 1), 1, PixelBox{2, 1, 2, 1}},
+        {"two corners", Changed(Changed(Tiny(), 0, 1), 2, 0), 2, PixelBox{0, 0, 2, 1}},
+        {"a middle column", Changed(Changed(Tiny(), 1, 0), 1, 1), 2, PixelBox{1, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const Difference difference = DifferenceOf(PictureOf(Tiny()), PictureOf(c.actual));
+        EXPECT_EQ(difference.pixels, c.pixels) << c.what;
+        EXPECT_EQ(difference.box.left, c.box.left) << c.what;
+        EXPECT_EQ(difference.box.top, c.box.top) << c.what;
+        EXPECT_EQ(difference.box.right, c.box.right) << c.what;
+        EXPECT_EQ(difference.box.bottom, c.box.bottom) << c.what;
+        EXPECT_FALSE(difference.sizesDiffer) << c.what;
+    }
+}
+
+TEST(PictureDifference, AlphaAloneAndSizesAreDifferences) {
+    Picture translucent = PictureOf(Tiny());
+    translucent.pixels[4] &= 0xFFFFFF00;
+    const Difference alpha = DifferenceOf(PictureOf(Tiny()), translucent);
+    EXPECT_EQ(alpha.pixels, 1);
+    EXPECT_EQ(alpha.box.left, 1);
+    EXPECT_EQ(alpha.box.top, 1);
+
+    // A column more on the actual side, and one pixel changed in the shared part.
+    Image wider(4, 2);
+    for (std::int32_t y = 0; y < 2; ++y)
+        for (std::int32_t x = 0; x < 3; ++x)
+            wider.At(x, y) = Changed(Tiny(), 0, 0).At(x, y);
+    const Difference sizes = DifferenceOf(PictureOf(Tiny()), PictureOf(wider));
+    EXPECT_TRUE(sizes.sizesDiffer);
+    EXPECT_EQ(sizes.pixels, 3);
+    EXPECT_EQ(sizes.box.left, 0);
+    EXPECT_EQ(sizes.box.right, 3);
+    EXPECT_EQ(sizes.box.bottom, 1);
+}
+
+TEST(DiffPicture, DimsTheExpectedPictureAndMarksTheDifferencesInMagenta) {
+    const Image diff = DiffPicture(PictureOf(Tiny()), PictureOf(Changed(Tiny(), 2, 1)));
+    ASSERT_EQ(diff.width, 3);
+    ASSERT_EQ(diff.height, 2);
+    EXPECT_EQ(diff.At(0, 0), 0x302010u); // 0x906030 at a third
+    EXPECT_EQ(diff.At(1, 1), 0x302025u); // 0x906070 at a third
+    EXPECT_EQ(diff.At(2, 1), 0xFF00FFu);
+
+    // Over both sizes: what only one picture has is a difference too.
+    const Image taller = DiffPicture(PictureOf(Tiny()), PictureOf(Image(2, 3, 0x906030)));
+    ASSERT_EQ(taller.width, 3);
+    ASSERT_EQ(taller.height, 3);
+    EXPECT_EQ(taller.At(0, 0), 0x302010u);
+    EXPECT_EQ(taller.At(1, 0), 0xFF00FFu); // the colours differ
+    EXPECT_EQ(taller.At(2, 0), 0xFF00FFu); // only expected has it
+    EXPECT_EQ(taller.At(0, 2), 0xFF00FFu); // only actual has it
+    EXPECT_EQ(taller.At(2, 2), 0xFF00FFu); // neither has it
+}
+
+TEST(PngReading, DecodesWhatTheHostWritesAndRefusesWhatIsNoPng) {
+    const std::filesystem::path folder = FreshFolder("reading");
+    Write(folder / "tiny.png", Tiny());
+    const host::Result<Picture> tiny = ReadPng(folder / "tiny.png");
+    ASSERT_TRUE(tiny) << tiny.error();
+    EXPECT_EQ(tiny->pixels, PictureOf(Tiny()).pixels);
+
+    std::ofstream(folder / "text.png") << "not a picture\n";
+    std::ifstream whole(folder / "tiny.png", std::ios::binary);
+    const std::string png(std::istreambuf_iterator<char>(whole), {});
+    std::ofstream(folder / "cut.png", std::ios::binary) << png.substr(0, 40);
+    const struct {
+        const char* file;
+        std::string error;
+    } cases[] = {
+        {"missing.png",
+         "cannot open compare_fixtures/reading/missing.png: No such file or directory"},
+        {"", "cannot open compare_fixtures/reading/: it is a folder"},
+        {"text.png", "compare_fixtures/reading/text.png is not a PNG picture"},
+        {"cut.png", "compare_fixtures/reading/cut.png is a broken PNG: "},
+    };
+    for (const auto& c : cases) {
+        const host::Result<Picture> read = ReadPng(folder / c.file);
+        ASSERT_FALSE(read) << c.file;
+        EXPECT_EQ(read.error().substr(0, c.error.size()), c.error) << c.file;
+    }
+}
+
+TEST(Comparison, FoldersPairedByNameWithADiffPictureForEachDifferingPair) {
+    const std::filesystem::path expected = FreshFolder("expected"), actual = FreshFolder("actual"),
+                                diff = FreshFolder("diff");
+    Write(expected / "same.png", Tiny());
+    Write(actual / "same.png", Tiny());
+    Write(expected / "changed.png", Tiny());
+    Write(actual / "changed.png", Changed(Tiny(), 1, 0));
+    Write(expected / "resized.png", Tiny());
+    Write(actual / "resized.png", Image(3, 3));
+    Write(expected / "gone.png", Tiny());
+    Write(actual / "new.PNG", Tiny());
+    std::ofstream(actual / "notes.txt") << "not a picture, not compared\n";
+    std::filesystem::create_directory(actual / "inner.png");
+    // An earlier diff picture of a pair that is the same now.
+    Write(diff / "same.png", Tiny());
+
+    const host::Result<Comparison> comparison = Compare(expected, actual, diff);
+    ASSERT_TRUE(comparison) << comparison.error();
+    EXPECT_EQ(comparison->status, CompareDiffers);
+    EXPECT_EQ(comparison->errors, std::vector<std::string>{});
+    const std::vector<std::string> lines = {
+        "changed.png: 1 pixel differs, within x 1 to 1, y 0 to 0; the diff picture is "
+        "compare_fixtures/diff/changed.png",
+        "gone.png: only in compare_fixtures/expected",
+        "new.PNG: only in compare_fixtures/actual",
+        "resized.png: sizes differ, 3 x 2 expected, 3 x 3 actual; 9 pixels differ, within x 0 to "
+        "2, y 0 to 2; the diff picture is compare_fixtures/diff/resized.png",
+        "orbhost: 4 of 5 pictures differ",
+    };
+    EXPECT_EQ(comparison->lines, lines);
+
+    const host::Result<Picture> changed = ReadPng(diff / "changed.png");
+    ASSERT_TRUE(changed) << changed.error();
+    EXPECT_EQ(changed->At(1, 0), 0xFF00FFFFu);
+    EXPECT_EQ(changed->At(0, 0), 0x302010FFu);
+    const host::Result<Picture> resized = ReadPng(diff / "resized.png");
+    ASSERT_TRUE(resized) << resized.error();
+    EXPECT_EQ(resized->height, 3);
+    EXPECT_FALSE(std::filesystem::exists(diff / "same.png"));
+    EXPECT_FALSE(std::filesystem::exists(diff / "gone.png"));
+    EXPECT_FALSE(std::filesystem::exists(diff / "changed.png.part"));
+}
+
+TEST(Comparison, TheSamePicturesAndBadInput) {
+    const std::filesystem::path expected = FreshFolder("good"), other = FreshFolder("other"),
+                                bad = FreshFolder("bad");
+    Write(expected / "a.png", Tiny());
+    Write(other / "a.png", Tiny());
+    Write(bad / "a.png", Tiny());
+    std::ofstream(bad / "b.png") << "text";
+    Write(expected / "b.png", Tiny());
+    Write(other / "b.png", Changed(Tiny(), 0, 0));
+    std::ofstream("compare_fixtures/a_file") << "a file where the diff folder would be";
+
+    const struct {
+        std::filesystem::path expected, actual, diff;
+        int status;
+        std::string first; // the first error, or else the first line
+    } cases[] = {
+        {expected / "a.png", other / "a.png", "", CompareSame,
+         "orbhost: every pixel the same in 1 picture"},
+        {expected / "a.png", other / "a.png", "compare_fixtures/unmade", CompareSame,
+         "orbhost: every pixel the same in 1 picture"},
+        {expected, bad, "", CompareBadInput, "compare_fixtures/bad/b.png is not a PNG picture"},
+        {expected, "compare_fixtures/none", "", CompareBadInput,
+         "cannot open compare_fixtures/none: No such file or directory"},
+        {expected / "a.png", other, "", CompareBadInput,
+         "cannot compare a folder with a file: compare_fixtures/good/a.png is a file, "
+         "compare_fixtures/other a folder"},
+        {expected, other, other, CompareBadInput,
+         "--diff compare_fixtures/other is the folder compare_fixtures/other, whose pictures "
+         "the diff pictures would overwrite; choose another folder"},
+        {expected / "a.png", other / "a.png", expected, CompareBadInput,
+         "--diff compare_fixtures/good is the folder of compare_fixtures/good/a.png, whose "
+         "pictures the diff pictures would overwrite; choose another folder"},
+        {expected, other, "compare_fixtures/a_file", CompareBadInput,
+         "cannot use compare_fixtures/a_file for the diff pictures: it is no folder"},
+        {expected, other, "compare_fixtures/a_file/diff", CompareBadInput,
+         "cannot make the folder compare_fixtures/a_file/diff: "},
+    };
+    for (const auto& c : cases) {
+        const auto [status, said] = Outcome(Compare(c.expected, c.actual, c.diff));
+        const std::string what = c.expected.generic_string() + " " + c.actual.generic_string();
+        EXPECT_EQ(status, c.status) << what;
+        EXPECT_EQ(said.substr(0, c.first.size()), c.first) << what;
+    }
+    EXPECT_FALSE(std::filesystem::exists("compare_fixtures/unmade"));
+}
