@@ -43,29 +43,48 @@ Result<> Host::Load(const std::string& path) {
     Result<ModuleHandle> loaded = LoadModule(path);
     if (!loaded)
         return Failure{loaded.error()};
-    module_ = std::make_unique<Module>(*loaded);
-    Result<> resolved = ResolveExports();
-    if (!resolved)
-        module_.reset();
-    return resolved;
+    auto module = std::make_unique<Module>(*loaded);
+    Result<Exports> exports = ResolveExports(*module);
+    if (!exports)
+        return Failure{exports.error()};
+    if (module_) {
+        Shutdown();
+        Forget();
+    }
+    module_ = std::move(module);
+    exports_ = *exports;
+    return Done{};
 }
 
-Result<> Host::ResolveExports() {
+Result<Host::Exports> Host::ResolveExports(const Module& module) {
     const char* missing = nullptr;
-    const auto find = [this, &missing](const char* name) {
-        void* address = module_->FindExport(name);
+    const auto find = [&module, &missing](const char* name) {
+        void* address = module.FindExport(name);
         if (address == nullptr && missing == nullptr)
             missing = name;
         return address;
     };
-    getSDKVersion_ = reinterpret_cast<GetSDKVersionFn>(find("DLLGetSDKVersion"));
-    initPrivate_ = reinterpret_cast<InitPrivateFn>(find("DLLInitPrivate"));
-    getReferenceNumber_ = reinterpret_cast<GetReferenceNumberFn>(find("DLLGetReferenceNumber"));
-    init_ = reinterpret_cast<InitFn>(find("DLLInit"));
-    kill_ = reinterpret_cast<KillFn>(find("DLLKill"));
+    Exports exports;
+    exports.getSDKVersion = reinterpret_cast<GetSDKVersionFn>(find("DLLGetSDKVersion"));
+    exports.initPrivate = reinterpret_cast<InitPrivateFn>(find("DLLInitPrivate"));
+    exports.getReferenceNumber =
+        reinterpret_cast<GetReferenceNumberFn>(find("DLLGetReferenceNumber"));
+    exports.init = reinterpret_cast<InitFn>(find("DLLInit"));
+    exports.kill = reinterpret_cast<KillFn>(find("DLLKill"));
     if (missing != nullptr)
         return Failure{std::string("the plug-in does not export ") + missing};
-    return Done{};
+    return exports;
+}
+
+void Host::Forget() {
+    FillServiceTable(services);
+    hooks.fill(HookMarker());
+    info.fill(InfoFill);
+    sdkVersion = initPrivateResult = initResult = 0;
+    log.Clear();
+    windowTypes_.clear();
+    looseCells_.clear();
+    nextHandle_ = 0x100;
 }
 
 void Host::Start() {
@@ -88,23 +107,23 @@ void Host::Shutdown() {
 }
 
 std::int32_t Host::GetSDKVersion() {
-    return getSDKVersion_();
+    return exports_.getSDKVersion();
 }
 
 std::int32_t Host::InitPrivate(const Service* table, std::int32_t number) {
-    return initPrivate_(table, number);
+    return exports_.initPrivate(table, number);
 }
 
 std::int32_t Host::GetReferenceNumber() {
-    return getReferenceNumber_();
+    return exports_.getReferenceNumber();
 }
 
 std::int32_t Host::Init() {
-    return init_(hooks.data(), info.data(), pluginHandle);
+    return exports_.init(hooks.data(), info.data(), pluginHandle);
 }
 
 void Host::Kill() {
-    kill_();
+    exports_.kill();
 }
 
 bool Host::HasHook(HookEntry entry) const {

@@ -63,7 +63,10 @@ class Host {
     // The host whose services the table calls; there is one at a time.
     static Host& Active();
 
-    // Loads the module and resolves the five exports.
+    // Loads the module and resolves the five exports. With a plug-in loaded already, the
+    // new one is loaded and its exports found first, and only then is the old one shut down
+    // and the host made as it was before any load, so that a module that fails to load
+    // leaves the old one as it was.
     Result<> Load(const std::string& path);
 
     // DLLGetSDKVersion, DLLInitPrivate, DLLInit, in that order.
@@ -137,16 +140,22 @@ class Host {
     bool HasHook(HookEntry entry) const;
 
   private:
+    struct Exports {
+        GetSDKVersionFn getSDKVersion = nullptr;
+        InitPrivateFn initPrivate = nullptr;
+        GetReferenceNumberFn getReferenceNumber = nullptr;
+        InitFn init = nullptr;
+        KillFn kill = nullptr;
+    };
+
     template <typename Fn> Fn HookAt(HookEntry entry) const;
-    Result<> ResolveExports();
+    static Result<Exports> ResolveExports(const Module& module);
+    // Everything a plug-in set or was given, as before the first load.
+    void Forget();
 
     std::unique_ptr<Module> module_;
     bool started_ = false;
-    GetSDKVersionFn getSDKVersion_ = nullptr;
-    InitPrivateFn initPrivate_ = nullptr;
-    GetReferenceNumberFn getReferenceNumber_ = nullptr;
-    InitFn init_ = nullptr;
-    KillFn kill_ = nullptr;
+    Exports exports_;
 
     std::list<Window> windows_;
     std::vector<WindowType> windowTypes_;

@@ -1,12 +1,17 @@
 #include "orbhost/program_host.h"
 
 #include "host/path_text.h"
+#include "host/platform/platform.h"
+#include "host/stdout_redirect.h"
 #include "orbhost/scenario/interpolation.h"
 #include "orbhost/screen/compositing.h"
 #include "orbhost/screen/outside_view.h"
 #include "orbhost/screen/text_drawing.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace orbhost {
@@ -52,6 +57,27 @@ ProgramHost::~ProgramHost() {
 }
 
 host::Result<> ProgramHost::Start(const std::filesystem::path& pluginPath) {
+    if (host::Result<> loaded = LoadPlugin(pluginPath); !loaded)
+        return loaded;
+    host_.Start();
+    if (!fontError_.empty())
+        return host::Failure{fontError_};
+    return host::Done{};
+}
+
+host::Result<std::string> ProgramHost::Restart(const std::filesystem::path& pluginPath,
+                                               std::int32_t screenWidth,
+                                               std::int32_t screenHeight) {
+    if (host::Result<> loaded = LoadPlugin(pluginPath); !loaded)
+        return host::Failure{loaded.error()};
+    fontError_.clear();
+    windowPixels_.clear();
+    SetScreen(screenWidth, screenHeight);
+    host_.Start();
+    return fontError_;
+}
+
+host::Result<> ProgramHost::LoadPlugin(const std::filesystem::path& pluginPath) {
     if (pluginPath.empty())
         return host::Failure{"no plug-in given"};
     // A path, never a name for the system's library search.
@@ -62,12 +88,7 @@ host::Result<> ProgramHost::Start(const std::filesystem::path& pluginPath) {
                              " is: " + failed.message()};
     // In UTF-8, with the system's separators.
     const std::u8string native = fullPath.u8string();
-    if (host::Result<> loaded = host_.Load(std::string(native.begin(), native.end())); !loaded)
-        return loaded;
-    host_.Start();
-    if (!fontError_.empty())
-        return host::Failure{fontError_};
-    return host::Done{};
+    return host_.Load(std::string(native.begin(), native.end()));
 }
 
 void ProgramHost::LoadFont(unsigned char* record) {
@@ -101,13 +122,15 @@ const Font* ProgramHost::FontOf(const unsigned char* record) const {
 
 void ProgramHost::DrawText(host::Frame* frame, unsigned char* record, std::int32_t x,
                            std::int32_t y, std::uint32_t colour, const char* text) {
+    if (servicesIdle_)
+        return;
     const Font* font = FontOf(record);
     if (frame != nullptr && font != nullptr && text != nullptr)
         DrawGlyphs(*frame, *font, x, y, colour, text);
 }
 
 void ProgramHost::PresentFrame(host::Frame* frame, std::uint32_t keyColour) {
-    if (frame == presenting_.frame)
+    if (!servicesIdle_ && frame == presenting_.frame)
         presenting_.keyColour = keyColour;
 }
 
@@ -115,6 +138,8 @@ void ProgramHost::SetScreen(std::int32_t width, std::int32_t height) {
     host_.screenWidth = width;
     host_.screenHeight = height;
     screen_ = Image(width, height);
+    if (outsideView_.screenHeight() != height)
+        outsideView_ = OutsideView(height);
 }
 
 void ProgramHost::SetAircraft(const FlightValues& values) {
@@ -131,11 +156,46 @@ bool ProgramHost::MouseInWindow(std::int32_t x, std::int32_t y) {
     return true;
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MicrosecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+} // namespace
+
+double ProgramHost::TimeOwnPart(host::Frame& frame) {
+    const host::WindowHandle window = frame.hostWord;
+    // A log that cannot be written is the run's to report: its reason is kept for it, and
+    // no second run flushes the log into the muted output.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        if (outputError_ == 0)
+            outputError_ = errno;
+        return 0.0;
+    }
+    // The plug-in's log holds each frame's lines once, and the call listing each call.
+    host::StdoutRedirect muted(host::NullDevice());
+    const bool logging = host_.log.recording();
+    host_.log.SetRecording(false);
+    servicesIdle_ = true;
+    const Clock::time_point start = Clock::now();
+    host_.Draw(window, &frame);
+    const double taken = MicrosecondsSince(start);
+    servicesIdle_ = false;
+    host_.log.SetRecording(logging);
+    return taken;
+}
+
 ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
-    using Clock = std::chrono::steady_clock;
     FrameDrawn drawn;
-    if (picture)
-        DrawOutsideView(screen_, values_.pitch, values_.roll);
+    // The frames of windows that have closed since the last frame go with them; those of
+    // this frame stay until the next, to be painted.
+    std::erase_if(windowPixels_,
+                  [this](const auto& entry) { return host_.FindWindow(entry.first) == nullptr; });
+    presented_.clear();
     for (const host::Window& window : host_.windows()) {
         if (window.width <= 0 || window.height <= 0 || window.width > LargestWindow ||
             window.height > LargestWindow)
@@ -148,17 +208,30 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
         const std::int32_t x = window.x, y = window.y;
         const Clock::time_point start = Clock::now();
         host_.Draw(window.handle, &frame);
-        const std::chrono::duration<double, std::micro> taken = Clock::now() - start;
-        drawn.drawHookMicroseconds += taken.count();
+        const double taken = MicrosecondsSince(start);
+        drawn.drawHookMicroseconds += taken;
         drawn.windows.push_back(window.handle);
-        if (picture && presenting_.keyColour)
-            Composite(screen_, frame, x, y, *presenting_.keyColour);
+        if (presenting_.keyColour)
+            presented_.push_back(Presented{frame, x, y, *presenting_.keyColour});
         presenting_ = Presenting{};
+        // A window that its own DrawHook closed has no second run. The second run draws
+        // into a copy of the frame, so that the frame laid over the screen keeps its texts;
+        // copying brings the copy into the cache as the first run left the frame.
+        if (host_.FindWindow(drawn.windows.back()) != nullptr) {
+            ownScratch_.assign(pixels.begin(), pixels.end());
+            host::Frame scratch{ownScratch_.data(), frame.hostWord, frame.height, frame.width};
+            drawn.ownMicroseconds += std::min(taken, TimeOwnPart(scratch));
+        }
     }
-    // The frames of windows that have closed since go with them.
-    std::erase_if(windowPixels_,
-                  [this](const auto& entry) { return host_.FindWindow(entry.first) == nullptr; });
+    if (picture)
+        PaintScreen(WholeScreen(screen_));
     return drawn;
+}
+
+void ProgramHost::PaintScreen(const ScreenRegion& region) {
+    outsideView_.Draw(screen_, values_.pitch, values_.roll, region);
+    for (const Presented& shown : presented_)
+        Composite(screen_, shown.frame, shown.x, shown.y, shown.keyColour, region);
 }
 
 } // namespace orbhost

@@ -7,6 +7,8 @@
 #include "host/host.h"
 #include "orbhost/scenario/scenario.h"
 #include "orbhost/screen/image.h"
+#include "orbhost/screen/outside_view.h"
+#include "orbhost/screen/screen_region.h"
 
 #include <filesystem>
 #include <map>
@@ -29,6 +31,12 @@ class ProgramHost {
     // start-up order; fails when the plug-in, one of its exports or a font it names could
     // not be had.
     host::Result<> Start(const std::filesystem::path& pluginPath);
+    // Flies another build: loads it, and once it is loaded with its exports, ends the
+    // plug-in flying now, sets the screen as at a fresh start and runs the start-up. Fails
+    // when the new one could not be loaded: the old one then flies on. Its value names a
+    // font that the new one's start-up could not have; empty when there was none.
+    host::Result<std::string> Restart(const std::filesystem::path& pluginPath,
+                                      std::int32_t screenWidth, std::int32_t screenHeight);
 
     void SetScreen(std::int32_t width, std::int32_t height);
     void SetAircraft(const FlightValues& values);
@@ -38,12 +46,23 @@ class ProgramHost {
     struct FrameDrawn {
         std::vector<host::WindowHandle> windows; // whose DrawHook ran, in order
         double drawHookMicroseconds = 0.0;       // of them all, the plug-in's calls included
+        // Of that, the plug-in's own part; the rest went to the host's services.
+        double ownMicroseconds = 0.0;
     };
 
-    // Asks every open window to draw itself. With picture, the screen first shows the
-    // outside view, and each frame that the plug-in presents is laid over it once its
-    // DrawHook has returned.
+    // Asks every open window to draw itself. With picture, the screen then shows the
+    // outside view with each frame that the plug-in presented laid over it, in the order
+    // the windows drew. Each DrawHook then runs a second time, into a copy of its frame,
+    // with its output muted, while the host's drawing services answer without doing their
+    // work: that run's time is the plug-in's own part, with no clock read per call.
     FrameDrawn DrawFrame(bool picture);
+    // Shows only region of that picture of the last frame drawn, for a frame of which no
+    // more is seen; the rest of the screen keeps what it showed.
+    void PaintScreen(const ScreenRegion& region);
+
+    // The reason (an errno value) why the plug-in's output could not be written when the
+    // second run of a DrawHook flushed it first; 0 when it could.
+    int outputError() const { return outputError_; }
 
     host::Host& host() { return host_; }
     const Image& screen() const { return screen_; }
@@ -51,6 +70,9 @@ class ProgramHost {
     const Font* FontOf(const unsigned char* record) const;
 
   private:
+    host::Result<> LoadPlugin(const std::filesystem::path& pluginPath);
+    // The second run of a DrawHook, into the frame that the first has already handed over.
+    double TimeOwnPart(host::Frame& frame);
     void LoadFont(unsigned char* record);
     void UnloadFont(unsigned char* record);
     void DrawText(host::Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
@@ -62,6 +84,12 @@ class ProgramHost {
         const host::Frame* frame = nullptr;
         std::optional<host::Pixel> keyColour;
     };
+    // A frame presented in the last frame drawn, at its window's place then.
+    struct Presented {
+        host::Frame frame;
+        std::int32_t x, y;
+        host::Pixel keyColour;
+    };
 
     host::Host host_;
     std::filesystem::path fontFolder_;
@@ -69,8 +97,13 @@ class ProgramHost {
     std::vector<std::optional<Font>> fonts_; // by index; an unloaded font leaves a gap
     std::map<host::WindowHandle, std::vector<host::Pixel>> windowPixels_;
     Presenting presenting_;
+    int outputError_ = 0;
+    bool servicesIdle_ = false; // DrawText and PresentFrame answer without their work
+    std::vector<Presented> presented_;
+    std::vector<host::Pixel> ownScratch_; // the second run's frame, kept between frames
     FlightValues values_;
     Image screen_;
+    OutsideView outsideView_{0};
 };
 
 } // namespace orbhost

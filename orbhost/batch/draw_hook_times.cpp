@@ -40,4 +40,16 @@ double DrawHookTimes::Median() const {
     return LongestCounted;
 }
 
+void DrawHookSplit::Add(double wholeMicroseconds, double ownMicroseconds) {
+    whole.Add(wholeMicroseconds);
+    own.Add(ownMicroseconds);
+    services.Add(std::max(0.0, wholeMicroseconds - ownMicroseconds));
+}
+
+void DrawHookSplit::Clear() {
+    whole.Clear();
+    own.Clear();
+    services.Clear();
+}
+
 } // namespace orbhost

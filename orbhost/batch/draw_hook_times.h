@@ -31,4 +31,13 @@ class DrawHookTimes {
     double worst_ = 0.0;
 };
 
+// A run's DrawHook times, whole and split into the plug-in's own part and the part that
+// went to the host's services.
+struct DrawHookSplit {
+    DrawHookTimes whole, own, services;
+
+    void Add(double wholeMicroseconds, double ownMicroseconds);
+    void Clear();
+};
+
 } // namespace orbhost

@@ -1,5 +1,6 @@
 #include "orbhost/batch/frame_record.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace orbhost {
@@ -31,13 +32,15 @@ template <typename Items, typename Text> std::string Joined(const Items& items, 
 std::string FrameRecordHeader() {
     return "frame,time_s,pitch_rad,yaw_rad,roll_rad,orientation_0,orientation_1,orientation_2,"
            "airspeed,height_above_ground,heading,vertical_speed,events,windows_drawn,"
-           "draw_hook_us\n";
+           "draw_hook_us,draw_hook_own_us,draw_hook_host_us\n";
 }
 
 std::string FrameRecordLine(const FrameFacts& facts) {
     const host::AircraftState& a = facts.aircraft;
-    char hook[32];
-    std::snprintf(hook, sizeof hook, "%.1f", facts.drawHookMicroseconds);
+    char hook[64];
+    std::snprintf(hook, sizeof hook, "%.1f,%.1f,%.1f", facts.drawHookMicroseconds,
+                  facts.ownMicroseconds,
+                  std::max(0.0, facts.drawHookMicroseconds - facts.ownMicroseconds));
     return std::to_string(facts.number) + "," + Double(facts.time) + "," + Double(a.attitude[0]) +
            "," + Double(a.attitude[1]) + "," + Double(a.attitude[2]) + "," +
            Double(a.orientation[0]) + "," + Double(a.orientation[1]) + "," +
@@ -50,7 +53,7 @@ std::string FrameRecordLine(const FrameFacts& facts) {
                       std::snprintf(text, sizeof text, "0x%X", window);
                       return std::string(text);
                   }) +
-           "," + (facts.drawn.empty() ? std::string() : std::string(hook)) + "\n";
+           "," + (facts.drawn.empty() ? std::string(",,") : std::string(hook)) + "\n";
 }
 
 } // namespace orbhost

@@ -17,6 +17,7 @@ struct FrameFacts {
     std::vector<std::string> events;       // delivered before the frame, in order
     std::vector<host::WindowHandle> drawn; // the windows whose DrawHook ran
     double drawHookMicroseconds = 0.0;     // all of them together
+    double ownMicroseconds = 0.0;          // of that, the plug-in's own part
 };
 
 // The header line, with its newline.

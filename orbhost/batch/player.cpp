@@ -72,13 +72,14 @@ std::string PictureName(std::int64_t frame) {
     return name;
 }
 
-host::Result<> FlushLog(const std::filesystem::path& log) {
+host::Result<> FlushLog(const std::filesystem::path& log, int earlierError) {
     errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return host::Done{};
+    const int error = errno != 0 ? errno : earlierError;
     return host::Failure{
         "cannot write " + host::PathText(log) + ": " +
-        (errno != 0 ? std::strerror(errno) : "an error writing the plug-in's output")};
+        (error != 0 ? std::strerror(error) : "an error writing the plug-in's output")};
 }
 
 host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
@@ -128,19 +129,22 @@ host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
         ProgramHost::FrameDrawn drawn;
         if (listed) {
             callsListed = true;
-            ListedFrame frame = DrawListingCalls(host, picture || onSheet || animated);
+            ListedFrame frame = DrawListingCalls(host, picture || onSheet);
             drawn = std::move(frame.drawn);
             keep(WriteWholeFile(options.callsFile, frame.listing, options.list));
         } else {
-            drawn = host.DrawFrame(picture || onSheet || animated);
+            drawn = host.DrawFrame(picture || onSheet);
         }
         result.frames = n + 1;
         if (!drawn.windows.empty())
-            result.drawHookTimes.Add(drawn.drawHookMicroseconds);
+            result.drawHookTimes.Add(drawn.drawHookMicroseconds, drawn.ownMicroseconds);
         if (picture && status) {
             keep(WritePng(options.outFolder / PictureName(n), host.screen(), options.list));
             result.pictures += status ? 1 : 0;
         }
+        // A frame that only the animation shows needs only its part of the screen.
+        if (animated && !picture && !onSheet)
+            host.PaintScreen(options.animation->RegionOf(host.screen(), host.host().windows()));
         if (animated && status)
             keep(options.animation->Add(host.screen(), host.host().windows(), facts.time));
         if (onSheet) {
@@ -149,10 +153,11 @@ host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
         }
         facts.drawn = std::move(drawn.windows);
         facts.drawHookMicroseconds = drawn.drawHookMicroseconds;
+        facts.ownMicroseconds = drawn.ownMicroseconds;
         if (record)
             keep(writeRecord(FrameRecordLine(facts)));
         if (!options.logFile.empty() && status)
-            keep(FlushLog(options.logFile));
+            keep(FlushLog(options.logFile, host.outputError()));
         progress.Update(n + 1);
         if (host::Interrupted()) {
             result.interrupted = true;

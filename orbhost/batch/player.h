@@ -33,7 +33,7 @@ struct PlayResult {
     std::int64_t frames = 0; // drawn
     int pictures = 0;
     std::vector<SheetFrame> sheet;
-    DrawHookTimes drawHookTimes; // of the frames in which a window drew
+    DrawHookSplit drawHookTimes; // of the frames in which a window drew
     bool interrupted = false;    // Ctrl-C stopped the run after frames
 };
 
@@ -48,8 +48,9 @@ PictureSize SheetSizeOf(const Scenario& scenario, int count, int columns, int la
 // The name of frame n's picture: frame_00042.png.
 std::string PictureName(std::int64_t frame);
 
-// Flushes standard output; fails with the error that writing it to log met.
-host::Result<> FlushLog(const std::filesystem::path& log);
+// Flushes standard output; fails with the error that writing it to log met. earlierError
+// is the reason an earlier flush found, for an error that this flush sees without one.
+host::Result<> FlushLog(const std::filesystem::path& log, int earlierError = 0);
 
 // Fails with what stopped the run.
 host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,

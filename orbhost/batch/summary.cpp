@@ -35,12 +35,15 @@ std::string WrittenText(const RunWritten& written) {
     return text;
 }
 
-std::string DrawHookSummary(const DrawHookTimes& times) {
-    if (times.count() == 0)
+std::string DrawHookSummary(const DrawHookSplit& times) {
+    if (times.whole.count() == 0)
         return "";
-    char text[96];
-    std::snprintf(text, sizeof text, "; DrawHook median %.1f us, worst %.1f us", times.Median(),
-                  times.worst());
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "; DrawHook median %.1f us, worst %.1f us; own median %.1f us, host services "
+                  "median %.1f us",
+                  times.whole.Median(), times.whole.worst(), times.own.Median(),
+                  times.services.Median());
     return text;
 }
 

@@ -8,10 +8,14 @@
 #include "orbhost/batch/summary.h"
 #include "orbhost/exit_status.h"
 #include "orbhost/failure.h"
+#include "orbhost/live/help_panel.h"
+#include "orbhost/live/live_pace.h"
 #include "orbhost/live/live_session.h"
 #include "orbhost/live/live_title.h"
 #include "orbhost/live/live_window.h"
+#include "orbhost/live/plugin_reload.h"
 #include "orbhost/live/recording_file.h"
+#include "orbhost/message_text.h"
 #include "orbhost/output/file_writing.h"
 #include "orbhost/output/png_writer.h"
 #include "orbhost/program_host.h"
@@ -28,9 +32,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
-
-// Further behind than this, the clock gives up the lost time instead of racing after it.
-constexpr double LargestLag = 0.25;
 
 // Further apart than this, the window is not asked whether the pilot pressed Ctrl-C: the
 // flight ends within a tenth of a second at any rate.
@@ -69,7 +70,7 @@ struct Flown {
     std::int64_t frames = 0;
     double seconds = 0.0;
     bool interrupted = false;
-    DrawHookTimes hookTimes; // of the frames in which a window drew
+    DrawHookSplit hookTimes; // of the frames in which a window drew
 };
 
 // Waits for the moment, or less once the pilot asks to quit.
@@ -100,16 +101,45 @@ struct RecordingOnDisk {
     }
 };
 
+// The host's own keys, which reach the plug-in's key hook as every key does. True when
+// the title has changed.
+bool TakeHostKeys(const std::vector<WindowInput>& inputs, LivePace& pace, bool& help) {
+    bool changed = false;
+    for (const WindowInput& input : inputs) {
+        if (input.kind != InputKind::Key)
+            continue;
+        if (input.a == keys::P) {
+            pace.TogglePause();
+            changed = true;
+        } else if (input.a == keys::S) {
+            pace.ToggleSlow();
+            changed = true;
+        } else if (input.a == keys::Period) {
+            pace.Step();
+        } else if (input.a == keys::F1) {
+            help = !help;
+        }
+    }
+    return changed;
+}
+
 // Frame after frame, each at its own moment of the scenario's clock, until the pilot quits.
-Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, double rate,
-          RecordingOnDisk& onDisk) {
+Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, PluginReload& reload,
+          const Font* helpFont, double rate, RecordingOnDisk& onDisk) {
     Flown flown;
+    LivePace pace(rate);
+    bool help = false;
+    TitleState title;
+    title.plugin = reload.Name();
+    HookTimes lastSecond;
+    double framesPerSecond = 0.0;
     const Clock::time_point first = Clock::now();
-    Clock::time_point start = first, secondStart = first;
-    DrawHookTimes second;
+    Clock::time_point secondStart = first;
+    DrawHookSplit second;
     int framesThisSecond = 0;
     const ClientArea client = window.Client();
     std::int32_t clientWidth = client.width, clientHeight = client.height;
+    Image shown;
     for (;;) {
         std::vector<WindowInput> inputs = window.TakeInput();
         if (Quits(inputs))
@@ -123,36 +153,58 @@ Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, double ra
                 clientWidth = input.a;
                 clientHeight = input.b;
             }
-        const ProgramHost::FrameDrawn drawn =
-            session.RunFrame(PilotInput{ControlsOf(HeldFlightKeys(window), inputs), inputs});
+        bool retitle = TakeHostKeys(inputs, pace, help);
+        const PilotInput pilot{ControlsOf(HeldFlightKeys(window), inputs), inputs};
+        // The first frame always runs: a held flight has a frame to hold.
+        const ProgramHost::FrameDrawn drawn = pace.TakeAdvance() || session.frame() == 0
+                                                  ? session.RunFrame(pilot)
+                                                  : session.HoldFrame(pilot);
         const Image& screen = host.screen();
-        window.Show(screen);
+        if (help && helpFont != nullptr) {
+            shown = screen;
+            DrawHelpPanel(shown, *helpFont);
+            window.Show(shown);
+        } else {
+            window.Show(screen);
+        }
+        reload.FrameShown();
         if (screen.width != clientWidth || screen.height != clientHeight) {
             window.SetClientSize(screen.width, screen.height);
             clientWidth = screen.width;
             clientHeight = screen.height;
         }
         if (!drawn.windows.empty()) {
-            second.Add(drawn.drawHookMicroseconds);
-            flown.hookTimes.Add(drawn.drawHookMicroseconds);
+            second.Add(drawn.drawHookMicroseconds, drawn.ownMicroseconds);
+            flown.hookTimes.Add(drawn.drawHookMicroseconds, drawn.ownMicroseconds);
+        }
+        if (!title.displayOpened && !host.host().windows().empty()) {
+            title.displayOpened = true;
+            retitle = true;
         }
         ++framesThisSecond;
 
         const Clock::time_point now = Clock::now();
         const double elapsed = Seconds(now - secondStart).count();
         if (elapsed >= 1.0) {
-            window.SetTitle(LiveTitle(second, rate, framesThisSecond / elapsed));
+            lastSecond = SummariseHookTimes(second);
+            framesPerSecond = framesThisSecond / elapsed;
             second.Clear();
             framesThisSecond = 0;
             secondStart = now;
+            retitle = true;
         }
-        const auto sinceStart = [&](std::int64_t frame) {
-            return std::chrono::duration_cast<Clock::duration>(Seconds(session.TimeOf(frame)));
-        };
-        if (Seconds(now - (start + sinceStart(session.frame()))).count() > LargestLag)
-            start = now - sinceStart(session.frame());
+        if (reload.Poll(session, now)) {
+            title.plugin = reload.Name();
+            title.problem = reload.problem();
+            retitle = true;
+        }
+        if (retitle) {
+            title.paused = pace.paused();
+            title.slow = pace.slow();
+            window.SetTitle(LiveTitle(title, lastSecond, rate, framesPerSecond));
+        }
         onDisk.Update(session);
-        WaitFor(window, start + sinceStart(session.frame()));
+        WaitFor(window, pace.NextMoment(now, session.TimeOf(session.frame())));
     }
     flown.frames = session.frame();
     flown.seconds = Seconds(Clock::now() - first).count();
@@ -160,10 +212,20 @@ Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, double ra
 }
 
 void PrintSummary(const Flown& flown) {
-    std::fprintf(stderr, "orbhost: %s%lld frames in %.1f s, %.1f frames/s",
+    std::fprintf(stderr, "orbhost: %s%lld frames in %.1f s, %.1f frames/s%s\n",
                  flown.interrupted ? "interrupted; " : "", static_cast<long long>(flown.frames),
-                 flown.seconds, flown.seconds > 0.0 ? flown.frames / flown.seconds : 0.0);
-    std::fprintf(stderr, "%s\n", DrawHookSummary(flown.hookTimes).c_str());
+                 flown.seconds, flown.seconds > 0.0 ? flown.frames / flown.seconds : 0.0,
+                 DrawHookSummary(flown.hookTimes).c_str());
+}
+
+// The host's own font for the help panel; null, after saying why, without one.
+std::optional<Font> HelpFont(const std::filesystem::path& fontFolder) {
+    host::Result<Font> font = ReadFontFile(fontFolder / HelpFontFile);
+    if (!font) {
+        std::fprintf(stderr, "orbhost: no key help: %s\n", EscapedText(font.error()).c_str());
+        return std::nullopt;
+    }
+    return std::move(*font);
 }
 
 } // namespace
@@ -208,13 +270,20 @@ int RunLive(const Options& options) {
     {
         // The plug-in's diagnostic lines would flood the terminal at the frame rate.
         host::StdoutRedirect quiet(host::NullDevice());
+        // The copies go after the host that loaded them.
+        PluginReload reload(PluginOf(options));
+        const host::Result<std::filesystem::path> copy = reload.FirstCopy();
+        if (!copy)
+            return Fail(copy.error());
         ProgramHost host(FontFolderOf(options));
         host.SetScreen(scenario.screenWidth, scenario.screenHeight);
-        if (const host::Result<> started = host.Start(PluginOf(options)); !started)
+        if (const host::Result<> started = host.Start(*copy); !started)
             return Fail(started.error());
         std::fputs(DescribePlugin(host.host()).c_str(), stderr);
         LiveSession session(host, scenario, recording ? &*recording : nullptr);
-        flown = Fly(*window, host, session, scenario.rate, onDisk);
+        const std::optional<Font> helpFont = HelpFont(FontFolderOf(options));
+        flown = Fly(*window, host, session, reload, helpFont ? &*helpFont : nullptr, scenario.rate,
+                    onDisk);
         end = session.frame() > 0 ? session.TimeOf(session.frame() - 1) : 0.0;
         last = host.screen();
     }

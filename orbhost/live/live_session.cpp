@@ -102,7 +102,26 @@ ProgramHost::FrameDrawn LiveSession::RunFrame(const PilotInput& pilot) {
     return drawn;
 }
 
+ProgramHost::FrameDrawn LiveSession::HoldFrame(const PilotInput& pilot) {
+    const double time = TimeOf(frame_ > 0 ? frame_ - 1 : 0);
+    for (const WindowInput& input : pilot.inputs)
+        DeliverInput(input, time);
+    return host_.DrawFrame(true);
+}
+
+host::Result<std::string> LiveSession::Reload(const std::filesystem::path& plugin) {
+    host::Result<std::string> restarted =
+        host_.Restart(plugin, scenario_.screenWidth, scenario_.screenHeight);
+    if (!restarted)
+        return restarted;
+    host_.SetAircraft(path_.values());
+    for (const Event& event : received_)
+        DeliverEvent(event, host_);
+    return restarted;
+}
+
 void LiveSession::Record(double time, const Event& event) {
+    received_.push_back(event);
     if (recording_ != nullptr)
         recording_->Deliver(time, event);
 }

@@ -11,6 +11,7 @@
 #include "orbhost/scenario/scenario.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,17 @@ class LiveSession {
     // The aircraft follows what leads it along the segments that the recording holds.
     ProgramHost::FrameDrawn RunFrame(const PilotInput& pilot);
 
+    // Draws the screen again with the aircraft where it is, after delivering the pilot's
+    // input, while the flight is held: the clock stays, and the input counts as delivered in
+    // the last frame that ran.
+    ProgramHost::FrameDrawn HoldFrame(const PilotInput& pilot);
+
+    // Flies another build of the plug-in from its start-up on, and delivers to it again,
+    // without recording them, the events the old one received, so that its display comes
+    // back as it was. Fails when the new build could not be loaded and the old one flies
+    // on; the value names a font that the new one's start-up lacked, empty when none.
+    host::Result<std::string> Reload(const std::filesystem::path& plugin);
+
     // The frame that runs next, and its time in seconds.
     std::int64_t frame() const { return frame_; }
     double TimeOf(std::int64_t frame) const;
@@ -62,6 +74,7 @@ class LiveSession {
     // What led the last frame: the scenario's key frame in force, or the controls.
     std::size_t scenarioKeyFrame_ = 0;
     FlightControls controls_;
+    std::vector<Event> received_; // every event delivered, in order
 };
 
 } // namespace orbhost

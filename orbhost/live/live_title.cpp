@@ -8,30 +8,46 @@ namespace {
 
 constexpr const char* Dot = " \xC2\xB7 ";  // a middle dot between spaces
 constexpr const char* Micro = "\xC2\xB5s"; // µs
+constexpr const char* KeysHint = "press W for the display, F1 for the keys";
 
-} // namespace
-
-std::string LiveTitle(const DrawHookTimes& times, double rate, double framesPerSecond) {
+std::string HookText(const HookTimes& times, double rate) {
+    if (times.frames == 0)
+        return "no plug-in window is drawn";
     char text[256];
     const double budget = 1.0 / rate;
-    if (times.count() == 0) {
-        std::snprintf(text, sizeof text, "orbhost%sno plug-in window is drawn%s%.1f frames/s", Dot,
-                      Dot, framesPerSecond);
-        return text;
-    }
     std::snprintf(text, sizeof text,
-                  "orbhost%sDrawHook median %.0f %s, worst %.0f %s: %.1f %% and %.1f %% of the "
-                  "%.1f ms frame%s%.1f frames/s",
-                  Dot, times.Median(), Micro, times.worst(), Micro,
-                  100.0 * times.Median() * 1e-6 / budget, 100.0 * times.worst() * 1e-6 / budget,
-                  budget * 1e3, Dot, framesPerSecond);
+                  "DrawHook median %.0f %s (own %.1f %s), worst %.0f %s: %.1f %% and %.1f %% of "
+                  "the %.1f ms frame",
+                  times.median, Micro, times.ownMedian, Micro, times.worst, Micro,
+                  100.0 * times.median * 1e-6 / budget, 100.0 * times.worst * 1e-6 / budget,
+                  budget * 1e3);
     return text;
 }
 
+} // namespace
+
+HookTimes SummariseHookTimes(const DrawHookSplit& second) {
+    return HookTimes{second.whole.count(), second.whole.Median(), second.whole.worst(),
+                     second.own.Median()};
+}
+
+std::string LiveTitle(const TitleState& state, const HookTimes& times, double rate,
+                      double framesPerSecond) {
+    std::string title = std::string("orbhost") + Dot + state.plugin;
+    if (!state.problem.empty())
+        title += Dot + state.problem;
+    if (state.paused)
+        title += std::string(Dot) + "paused";
+    else if (state.slow)
+        title += std::string(Dot) + "a quarter of real time";
+    title += Dot + (state.displayOpened ? HookText(times, rate) : std::string(KeysHint));
+    char rateText[32];
+    std::snprintf(rateText, sizeof rateText, "%.1f frames/s", framesPerSecond);
+    return title + Dot + rateText;
+}
+
 std::string FirstLiveTitle() {
-    return std::string("orbhost") + Dot +
-           "arrows: pitch and roll, A and Z: airspeed, Space: level the wings, W: the display, "
-           "Esc: quit";
+    return std::string("orbhost") + Dot + KeysHint;
 }
 
 } // namespace orbhost

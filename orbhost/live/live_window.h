@@ -22,7 +22,11 @@ constexpr std::int32_t Up = 0x26;
 constexpr std::int32_t Right = 0x27;
 constexpr std::int32_t Down = 0x28;
 constexpr std::int32_t A = 0x41;
+constexpr std::int32_t P = 0x50;
+constexpr std::int32_t S = 0x53;
 constexpr std::int32_t Z = 0x5A;
+constexpr std::int32_t F1 = 0x70;
+constexpr std::int32_t Period = 0xBE;
 } // namespace keys
 
 enum class InputKind { Key, Click, Resize, Close };

@@ -68,16 +68,14 @@ host::Result<> AnimationRecorder::Add(const Image& screen, const std::list<host:
     if (frames_ == frame_stream::MostFrames)
         return Failed("the animation has more than " + std::to_string(frame_stream::MostFrames) +
                       " frames");
-    if (!windows.empty()) {
-        const host::Window& newest = windows.back();
-        centreX_ = std::int64_t{newest.x} + newest.width / 2;
-        centreY_ = std::int64_t{newest.y} + newest.height / 2;
+    const Centre centre = CentreOf(screen, windows);
+    if (centre.found) {
+        centreX_ = centre.x;
+        centreY_ = centre.y;
         centred_ = true;
     }
-    const std::int64_t x = centred_ ? centreX_ : screen.width / 2;
-    const std::int64_t y = centred_ ? centreY_ : screen.height / 2;
     const std::vector<unsigned char> pixels =
-        Compress(CropAround(screen, x, y, AnimationWidth, AnimationHeight));
+        Compress(CropAround(screen, centre.x, centre.y, AnimationWidth, AnimationHeight));
     if (pixels.empty())
         return Failed("cannot compress a frame of the animation");
     std::ostringstream record;
@@ -87,6 +85,24 @@ host::Result<> AnimationRecorder::Add(const Image& screen, const std::list<host:
     ++frames_;
     lastTime_ = time;
     return host::Done{};
+}
+
+AnimationRecorder::Centre
+AnimationRecorder::CentreOf(const Image& screen, const std::list<host::Window>& windows) const {
+    if (!windows.empty()) {
+        const host::Window& newest = windows.back();
+        return Centre{true, std::int64_t{newest.x} + newest.width / 2,
+                      std::int64_t{newest.y} + newest.height / 2};
+    }
+    if (centred_)
+        return Centre{true, centreX_, centreY_};
+    return Centre{false, screen.width / 2, screen.height / 2};
+}
+
+ScreenRegion AnimationRecorder::RegionOf(const Image& screen,
+                                         const std::list<host::Window>& windows) const {
+    const Centre centre = CentreOf(screen, windows);
+    return CropRegion(screen, centre.x, centre.y, AnimationWidth, AnimationHeight);
 }
 
 host::Result<> AnimationRecorder::Finish() {

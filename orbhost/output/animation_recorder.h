@@ -6,6 +6,7 @@
 #include "host/host.h"
 #include "orbhost/output/file_writing.h"
 #include "orbhost/screen/image.h"
+#include "orbhost/screen/screen_region.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -42,11 +43,19 @@ class AnimationRecorder {
     // open, around where the last one was, or else the screen's centre. After a failure,
     // every later call fails with it.
     host::Result<> Add(const Image& screen, const std::list<host::Window>& windows, double time);
+    // The part of the screen that Add would take with these windows open: all of the
+    // screen that a frame of the animation alone needs drawn.
+    ScreenRegion RegionOf(const Image& screen, const std::list<host::Window>& windows) const;
     // Ends the file and gives it its name.
     host::Result<> Finish();
     std::uint32_t frames() const { return frames_; }
 
   private:
+    struct Centre {
+        bool found;
+        std::int64_t x, y;
+    };
+    Centre CentreOf(const Image& screen, const std::list<host::Window>& windows) const;
     AnimationRecorder(PartFile file, double interval)
         : file_(std::move(file)), interval_(interval) {}
     host::Result<> Failed(const std::string& what);

@@ -15,21 +15,30 @@ std::int64_t RegionStart(std::int64_t centre, std::int64_t region, std::int64_t 
 
 } // namespace
 
+ScreenRegion CropRegion(const Image& screen, std::int64_t centreX, std::int64_t centreY,
+                        std::int32_t width, std::int32_t height) {
+    // Each start lies between a side's length beyond the screen and the screen's far end.
+    return ScreenRegion{static_cast<std::int32_t>(RegionStart(centreX, width, screen.width)),
+                        static_cast<std::int32_t>(RegionStart(centreY, height, screen.height)),
+                        width, height};
+}
+
 Image CropAround(const Image& screen, std::int64_t centreX, std::int64_t centreY,
                  std::int32_t width, std::int32_t height) {
     Image region(width, height);
-    const std::int64_t left = RegionStart(centreX, width, screen.width);
-    const std::int64_t top = RegionStart(centreY, height, screen.height);
+    const ScreenRegion place = CropRegion(screen, centreX, centreY, width, height);
+    const std::int64_t left = place.x, top = place.y;
     for (std::int32_t y = 0; y < height; ++y) {
         const std::int64_t screenY = top + y;
         if (screenY < 0 || screenY >= screen.height)
             continue;
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::int64_t screenX = left + x;
-            if (screenX >= 0 && screenX < screen.width)
-                region.At(x, y) = screen.At(static_cast<std::int32_t>(screenX),
-                                            static_cast<std::int32_t>(screenY));
-        }
+        const std::int64_t first = std::max<std::int64_t>(0, -left);
+        const std::int64_t last = std::min<std::int64_t>(width, screen.width - left);
+        if (first >= last)
+            continue;
+        const host::Pixel* from =
+            screen.pixels.data() + screenY * std::int64_t{screen.width} + left + first;
+        std::copy(from, from + (last - first), &region.At(static_cast<std::int32_t>(first), y));
     }
     return region;
 }

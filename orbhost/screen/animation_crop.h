@@ -2,6 +2,7 @@
 #pragma once
 
 #include "orbhost/screen/image.h"
+#include "orbhost/screen/screen_region.h"
 
 #include <cstdint>
 
@@ -12,5 +13,9 @@ namespace orbhost {
 // centred on the screen along a shorter one, where it shows black beyond the screen.
 Image CropAround(const Image& screen, std::int64_t centreX, std::int64_t centreY,
                  std::int32_t width, std::int32_t height);
+
+// Where on the screen that region lies, parts beyond the screen included.
+ScreenRegion CropRegion(const Image& screen, std::int64_t centreX, std::int64_t centreY,
+                        std::int32_t width, std::int32_t height);
 
 } // namespace orbhost

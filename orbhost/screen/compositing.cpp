@@ -5,18 +5,20 @@
 namespace orbhost {
 
 void Composite(Image& screen, const host::Frame& frame, std::int32_t x, std::int32_t y,
-               host::Pixel keyColour) {
-    if (frame.pixels == nullptr)
+               host::Pixel keyColour, const ScreenRegion& region) {
+    const ScreenRegion area = OnScreen(region, screen);
+    if (frame.pixels == nullptr || area.width == 0)
         return;
-    const std::int64_t left = x, top = y;
-    const ClipRange rows = ClipToAxis(top, frame.height, screen.height);
-    const ClipRange columns = ClipToAxis(left, frame.width, screen.width);
+    // The frame's place within the area, clipped to it as to a screen of its own.
+    const std::int64_t left = std::int64_t{x} - area.x, top = std::int64_t{y} - area.y;
+    const ClipRange rows = ClipToAxis(top, frame.height, area.height);
+    const ClipRange columns = ClipToAxis(left, frame.width, area.width);
     for (std::int64_t row = rows.first; row < rows.last; ++row)
         for (std::int64_t column = columns.first; column < columns.last; ++column) {
             const host::Pixel pixel = frame.pixels[row * frame.width + column];
             if (pixel != keyColour)
-                screen.At(static_cast<std::int32_t>(left + column),
-                          static_cast<std::int32_t>(top + row)) = pixel;
+                screen.At(static_cast<std::int32_t>(area.x + left + column),
+                          static_cast<std::int32_t>(area.y + top + row)) = pixel;
         }
 }
 

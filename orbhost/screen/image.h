@@ -63,12 +63,12 @@ struct Image {
 // The picture's pixels as red, green and blue bytes, row after row: what the PNG and the
 // animation's frames store.
 inline std::vector<unsigned char> RgbBytesOf(const Image& image) {
-    std::vector<unsigned char> rgb;
-    rgb.reserve(image.pixels.size() * 3);
+    std::vector<unsigned char> rgb(image.pixels.size() * 3);
+    unsigned char* byte = rgb.data();
     for (const host::Pixel pixel : image.pixels) {
-        rgb.push_back(static_cast<unsigned char>(pixel >> 16));
-        rgb.push_back(static_cast<unsigned char>(pixel >> 8));
-        rgb.push_back(static_cast<unsigned char>(pixel));
+        *byte++ = static_cast<unsigned char>(pixel >> 16);
+        *byte++ = static_cast<unsigned char>(pixel >> 8);
+        *byte++ = static_cast<unsigned char>(pixel);
     }
     return rgb;
 }

@@ -1,6 +1,5 @@
 #include "fuzz_input.h"
 
-#include <iterator>
 #include <limits>
 
 namespace orbfuzz {
@@ -58,24 +57,24 @@ constexpr float SpecialFloats[] = {
 
 constexpr std::uint8_t WholeNumberTags = 128;
 
+// The tag byte picks one of the special values, a small whole number, or the raw bits.
+template <typename T, std::size_t Count> T Tagged(FuzzInput& in, const T (&specials)[Count]) {
+    const std::uint8_t tag = in.Byte();
+    if (tag < Count)
+        return specials[tag];
+    if (tag < WholeNumberTags)
+        return static_cast<T>(in.Raw<std::int16_t>());
+    return in.Raw<T>();
+}
+
 } // namespace
 
 double FuzzInput::Double() {
-    const std::uint8_t tag = Byte();
-    if (tag < std::size(SpecialDoubles))
-        return SpecialDoubles[tag];
-    if (tag < WholeNumberTags)
-        return static_cast<double>(Raw<std::int16_t>());
-    return Raw<double>();
+    return Tagged(*this, SpecialDoubles);
 }
 
 float FuzzInput::Float() {
-    const std::uint8_t tag = Byte();
-    if (tag < std::size(SpecialFloats))
-        return SpecialFloats[tag];
-    if (tag < WholeNumberTags)
-        return static_cast<float>(Raw<std::int16_t>());
-    return Raw<float>();
+    return Tagged(*this, SpecialFloats);
 }
 
 } // namespace orbfuzz

@@ -1,6 +1,7 @@
 // The GIF maker on small frame files: what the GIF shows frame by frame, its timing, its
 // palette, and that a frame file that is not whole makes no GIF.
 #include "animation_maker.h"
+#include "colour_runs.h"
 #include "frame_change.h"
 #include "frame_file_fixture.h"
 
@@ -159,6 +160,47 @@ TEST(AnimationMaker, MapsEveryPixelToTheNearestColourOfOnePaletteWithoutBanding)
         }
         EXPECT_LE(worst, c.worstError) << c.name;
     }
+}
+
+// The frames kept from the first pass and the frames read again give the same GIF, byte
+// for byte; a bound too small for the first frame reads them all again.
+TEST(AnimationMaker, FramesKeptOrReadAgainMakeTheSameGif) {
+    Picture plane{Width, Height, {}};
+    for (std::uint32_t y = 0; y < Height; ++y)
+        for (std::uint32_t x = 0; x < Width; ++x)
+            plane.pixels.push_back(Rgb(static_cast<int>(x * 5), static_cast<int>(y * 7), 60));
+    const std::vector<TimedPicture> frames = {{Sky(), 0},
+                                              {WithSquare(Sky(), 10, 5), Fifteenth},
+                                              {plane, 2 * Fifteenth},
+                                              {Sky(2), 3 * Fifteenth}};
+    const std::string input = TestPath("animation.frames");
+    WriteFile(input, FrameFile(frames, 4 * Fifteenth));
+    const AnimationMade kept = MakeAnimation(input, TestPath("kept.gif"));
+    const AnimationMade again = MakeAnimation(input, TestPath("again.gif"), {}, 0);
+    ASSERT_EQ(kept.error, "");
+    ASSERT_EQ(again.error, "");
+    EXPECT_EQ(kept.framesWritten, 4u);
+    EXPECT_EQ(ReadFile(TestPath("kept.gif")), ReadFile(TestPath("again.gif")));
+}
+
+// Runs longer than a run's length holds, single pixels and a last pixel of its own.
+TEST(ColourRuns, MapToThePixelsThePaletteGivesEachPixel) {
+    std::vector<unsigned char> rgb;
+    const auto add = [&rgb](int count, unsigned char r, unsigned char g, unsigned char b) {
+        for (int i = 0; i < count; ++i)
+            rgb.insert(rgb.end(), {r, g, b});
+    };
+    add(600, 10, 20, 30);
+    for (int i = 0; i < 5; ++i) {
+        add(1, 200, 0, 0);
+        add(1, 0, 200, 0);
+    }
+    add(256, 0, 0, 200);
+    add(1, 10, 20, 30);
+    PaletteMap map({Colour{10, 20, 30}, Colour{200, 0, 0}, Colour{0, 200, 0}, Colour{0, 0, 200}});
+    const std::vector<unsigned char> runs = RunsOf(rgb);
+    EXPECT_EQ(runs.size(), 4u * (3 + 10 + 1 + 1));
+    EXPECT_EQ(MapRuns(map, runs, rgb.size() / 3), MapFrame(map, rgb));
 }
 
 TEST(AnimationMaker, AFrameTooShortForABrowserGivesWayToTheNext) {

@@ -6,6 +6,8 @@
 //       HOST.png, which is as large as the client area.
 //   compare_screen --png A.png B.png
 //       Two pictures.
+//   compare_screen --xwd A.xwd B.xwd LEFT TOP WIDTH HEIGHT
+//       The client area at LEFT, TOP of WIDTH x HEIGHT pixels in two screen dumps.
 //
 // Exit status 0 when every pixel matches, 1 when any differs, 2 when a file cannot be read.
 #define STB_IMAGE_IMPLEMENTATION
@@ -162,9 +164,28 @@ int main(int argc, char** argv) {
             return Fail(words[1] + " and " + words[2] + " differ in size"), 1;
         return Compare(a, 0, 0, b);
     }
+    if (words.size() == 7 && words[0] == "--xwd") {
+        Picture a, b;
+        std::string error = ReadXwd(words[1], a);
+        if (error.empty())
+            error = ReadXwd(words[2], b);
+        if (!error.empty())
+            return Fail(error);
+        const std::int32_t left = std::stoi(words[3]), top = std::stoi(words[4]);
+        Picture area;
+        area.width = std::stoi(words[5]);
+        area.height = std::stoi(words[6]);
+        if (left < 0 || top < 0 || left + area.width > b.width || top + area.height > b.height)
+            return Fail("the client area does not fit " + words[2]);
+        for (std::int32_t y = 0; y < area.height; ++y)
+            for (std::int32_t x = 0; x < area.width; ++x)
+                area.pixels.push_back(b.At(left + x, top + y));
+        return Compare(a, left, top, area);
+    }
     if (words.size() != 6)
-        return Fail("usage: compare_screen SCREEN.xwd HOST.png X Y WIDTH HEIGHT, or "
-                    "compare_screen --png A.png B.png");
+        return Fail("usage: compare_screen SCREEN.xwd HOST.png X Y WIDTH HEIGHT, "
+                    "compare_screen --png A.png B.png, or compare_screen --xwd A.xwd B.xwd LEFT "
+                    "TOP WIDTH HEIGHT");
     Picture screen, host;
     const std::string error = ReadXwd(words[0], screen);
     if (!error.empty())

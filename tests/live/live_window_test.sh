@@ -68,13 +68,19 @@ export DISPLAY
 # server; a desktop of its own in a window on this display has one of its own, and each of
 # its windows is an X window of its own inside it. Its program gets no standard streams, so
 # a batch file keeps orbhost's messages and exit status.
+# The plug-in is flown from a file of the test's own, which the test rebuilds under it.
+plugin_dll=$(dirname "$orbhost")/ORB-1.0.dll
+cp "$plugin_dll" ORB-1.0.dll || fail "no plug-in beside $orbhost"
+
 #   start_flight SCENARIO [ORBHOST OPTIONS]
 start_flight() {
     flight=$1
     shift
     rm -f status.txt orbhost.log
-    printf '@echo off\r\n"%s" --live "%s" %s 2> orbhost.log\r\necho %%errorlevel%% > status.txt\r\n' \
-        "$(winepath -w "$orbhost")" "$(winepath -w "$flight")" "$*" >fly.bat
+    options=""
+    for option in "$@"; do options="$options \"$option\""; done
+    printf '@echo off\r\n"%s" --live "%s"%s 2> orbhost.log\r\necho %%errorlevel%% > status.txt\r\n' \
+        "$(winepath -w "$orbhost")" "$(winepath -w "$flight")" "$options" >fly.bat
     wine explorer /desktop=live-test,1280x1000 cmd /c fly.bat >wine.log 2>&1 &
     wine_pid=$!
     window=$(timeout 30 xdotool search --sync --name '^orbhost') || fail "no orbhost window appeared"
@@ -96,7 +102,8 @@ exit_status() {
     tr -d ' \r\n' <status.txt 2>/dev/null
 }
 
-start_flight "$scenario" --record recorded.scn --screenshot host.png
+start_flight "$scenario" --plugin "$(winepath -w "$work/ORB-1.0.dll")" --record recorded.scn \
+    --screenshot host.png
 # The scenario runs 1.5 s and then holds still.
 sleep 2
 
@@ -135,17 +142,90 @@ sleep 1.5
 xwd -root -silent -out screen.xwd || fail "xwd could not take the screen"
 # What the title said of the last second, with the display open.
 echo "live window test: the title read \"$(xdotool getwindowname "$window")\""
+
+title() { xdotool getwindowname "$window"; }
+title_has() { title | grep -q -- "$1"; }
+shot() { xwd -root -silent -out "$1" || fail "xwd could not take the screen"; }
+same() { wine "$compare" --xwd "$1" "$2" "$left" "$top" 800 600 >/dev/null 2>&1; }
+
+# A new build of the plug-in, written by a rename as a linker does and then in place, is
+# flown within about a second, with the display back as it was. What it took from the
+# change to the new build's first frame, the host says on stderr.
+cp "$plugin_dll" next.dll && touch next.dll && mv next.dll ORB-1.0.dll
+wait_for 30 title_has "ORB-1.0.dll, load 2" || fail "a renamed build was not reloaded: $(title)"
+sleep 0.3
+shot reloaded.xwd
+same screen.xwd reloaded.xwd || fail "the screen changed when a renamed build was reloaded"
+sleep 0.2
+cat "$plugin_dll" >ORB-1.0.dll
+wait_for 30 title_has "ORB-1.0.dll, load 3" || fail "a build written in place was not reloaded: $(title)"
+sleep 0.3
+shot reloaded.xwd
+same screen.xwd reloaded.xwd || fail "the screen changed when a build written in place was reloaded"
+
+# A broken file leaves the old build flying, says why, and is tried again when it changes.
+sleep 0.2
+echo "half a linker's output" >ORB-1.0.dll
+wait_for 30 title_has "not flown" || fail "a broken file was not reported: $(title)"
+title_has "load 3" || fail "a broken file replaced the plug-in: $(title)"
+grep -q "ORB-1.0.dll, load 3: cannot load plug-in" orbhost.log || fail "stderr did not say why the file was not flown"
+shot broken.xwd
+same screen.xwd broken.xwd || fail "the screen changed with a broken file"
+cp "$plugin_dll" next.dll && mv next.dll ORB-1.0.dll
+wait_for 30 title_has "ORB-1.0.dll, load 4" || fail "a build after a broken file was not reloaded: $(title)"
+title_has "not flown" && fail "the title still says the file is not flown: $(title)"
+
+# P holds the flight, even with the stick held back; . moves it one frame; F1 lays the
+# help over the screen and takes it away; P again flies on.
+xdotool key p
+wait_for 20 title_has "paused" || fail "the title does not say paused: $(title)"
+shot paused.xwd
+xdotool keydown Down
+sleep 1.5
+shot held.xwd
+same paused.xwd held.xwd || fail "the paused screen changed"
+xdotool key period
+sleep 0.3
+shot stepped.xwd
+same held.xwd stepped.xwd && fail "a step did not move the flight"
+sleep 1
+shot still.xwd
+same stepped.xwd still.xwd || fail "the screen moved on after a step"
+xdotool keyup Down
+xdotool key F1
+sleep 0.3
+shot help.xwd
+same still.xwd help.xwd && fail "F1 showed no help"
+xdotool key F1
+sleep 0.3
+shot nohelp.xwd
+same still.xwd nohelp.xwd || fail "the help stayed after a second F1"
+xdotool key p
+wait_for 20 sh -c "! xdotool getwindowname $window | grep -q paused" || fail "P did not resume: $(title)"
+xdotool keydown Down
+sleep 0.5
+xdotool keyup Down
+sleep 0.5
+shot resumed.xwd
+same still.xwd resumed.xwd && fail "the flight did not move on after P"
+xdotool key s
+wait_for 20 title_has "a quarter of real time" || fail "the title does not say the speed: $(title)"
+xdotool key s
 xdotool key Escape
 wait_for_end 150 "on Esc"
 
 cat orbhost.log >&2
+# The plug-in is flown from a file of the test's own, which the test rebuilds under it.
+plugin_dll=$(dirname "$orbhost")/ORB-1.0.dll
+cp "$plugin_dll" ORB-1.0.dll || fail "no plug-in beside $orbhost"
+
 [ "$(exit_status)" = 0 ] || fail "orbhost --live failed"
 grep -q ' screen 800 600$' recorded.scn || fail "the recording lacks the new screen size"
 [ "$(grep -c ' key 87$' recorded.scn)" = 3 ] || fail "the recording lacks the three W keys"
 grep -q ' mouse 390 10$' recorded.scn || fail "the recording lacks the click"
 
 # The screen as the X server showed it against the host's own picture.
-wine "$compare" screen.xwd host.png "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "the window showed another picture"
+wine "$compare" resumed.xwd host.png "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "the window showed another picture"
 
 # The recording, played in batch mode, ends on the same picture.
 rate=$(awk '$1 == "rate" { print $2 }' recorded.scn)

@@ -33,6 +33,7 @@ TEST(FrameRecord, OneFieldForEachHeaderAndValuesThatReadBackExactly) {
     facts.events = {"key 87", "mouse 390 -4"};
     facts.drawn = {0x100, 0x101};
     facts.drawHookMicroseconds = 36.66;
+    facts.ownMicroseconds = 6.04;
     const std::vector<std::string> header = Fields(FrameRecordHeader());
     const std::vector<std::string> line = Fields(FrameRecordLine(facts));
     ASSERT_EQ(line.size(), header.size());
@@ -45,12 +46,15 @@ TEST(FrameRecord, OneFieldForEachHeaderAndValuesThatReadBackExactly) {
     EXPECT_EQ(line[12], "key 87; mouse 390 -4");
     EXPECT_EQ(line[13], "0x100; 0x101");
     EXPECT_EQ(line[14], "36.7");
+    EXPECT_EQ(line[15], "6.0");
+    EXPECT_EQ(line[16], "30.6");
 
     // A frame in which no window drew has no DrawHook time.
     const std::vector<std::string> idle = Fields(FrameRecordLine(FrameFacts{}));
     ASSERT_EQ(idle.size(), header.size());
     EXPECT_EQ(idle[13], "");
-    EXPECT_EQ(idle[14], "");
+    for (std::size_t field = 14; field < header.size(); ++field)
+        EXPECT_EQ(idle[field], "");
 }
 
 TEST(DrawHookTimes, MedianAndWorst) {

@@ -111,24 +111,32 @@ TEST(LiveRecording, ExactNumbersReadBackAsThemselves) {
 }
 
 TEST(LiveTitle, SaysWhatTheDrawHookCostInTheLastSecond) {
-    const DrawHookTimes none;
-    DrawHookTimes times;
-    for (const double microseconds : {300.0, 100.0, 900.0, 200.0, 400.0})
-        times.Add(microseconds);
+    const HookTimes none = SummariseHookTimes(DrawHookSplit{});
+    EXPECT_EQ(none.frames, 0);
+    DrawHookSplit second;
+    const double wholes[] = {300.0, 100.0, 900.0, 200.0, 400.0};
+    const double owns[] = {7.0, 5.0, 6.0, 9.0, 6.5};
+    for (int i = 0; i < 5; ++i)
+        second.Add(wholes[i], owns[i]);
+    const HookTimes times = SummariseHookTimes(second);
+    EXPECT_EQ(times.frames, 5);
 
-    const std::string title = LiveTitle(times, 30.0, 29.9);
-    EXPECT_EQ(title.rfind("orbhost", 0), 0u);
-    for (const char* part : {"median 300 \xC2\xB5s", "worst 900 \xC2\xB5s", "0.9 %", "2.7 %",
-                             "33.3 ms", "29.9 frames/s"})
+    TitleState state{"ORB-1.0.dll, load 2", "", true, false, false};
+    const std::string title = LiveTitle(state, times, 30.0, 29.9);
+    EXPECT_EQ(title.rfind("orbhost \xC2\xB7 ORB-1.0.dll, load 2 \xC2\xB7 DrawHook", 0), 0u)
+        << title;
+    for (const char* part : {"median 300 \xC2\xB5s", "own 6.5 \xC2\xB5s", "worst 900 \xC2\xB5s",
+                             "0.9 %", "2.7 %", "33.3 ms", "29.9 frames/s"})
         EXPECT_NE(title.find(part), std::string::npos) << title << " lacks " << part;
-    EXPECT_EQ(LiveTitle(none, 60.0, 60.0).rfind("orbhost", 0), 0u);
+    EXPECT_EQ(LiveTitle(state, none, 60.0, 60.0).rfind("orbhost", 0), 0u);
     EXPECT_EQ(FirstLiveTitle().rfind("orbhost", 0), 0u);
 
     // Of an even count, the title names the lower middle, as the run's summary does.
-    DrawHookTimes even;
-    even.Add(100.0);
-    even.Add(300.0);
-    EXPECT_NE(LiveTitle(even, 30.0, 30.0).find("median 100 \xC2\xB5s"), std::string::npos);
+    DrawHookSplit even;
+    even.Add(100.0, 5.0);
+    even.Add(300.0, 7.0);
+    EXPECT_NE(LiveTitle(state, SummariseHookTimes(even), 30.0, 30.0).find("median 100 \xC2\xB5s"),
+              std::string::npos);
     EXPECT_NE(DrawHookSummary(even).find("median 100.0 us"), std::string::npos);
 }
 
@@ -186,4 +194,30 @@ TEST(LiveRecording, OnDiskDuringTheFlightPlaysAsItStands) {
     EXPECT_EQ(parsed->end, 5.0);
     EXPECT_EQ(parsed->events.size(), 1u);
     std::filesystem::remove_all(folder);
+}
+
+TEST(LiveTitle, SaysToPressWUntilTheDisplayFirstOpensAndWhatHoldsTheClock) {
+    struct Case {
+        TitleState state;
+        const char* says;
+        const char* lacks;
+    };
+    DrawHookSplit second;
+    second.Add(300.0, 6.0);
+    const HookTimes times = SummariseHookTimes(second);
+    const Case cases[] = {
+        {{"P, load 1", "", false, false, false}, "press W for the display", "DrawHook"},
+        {{"P, load 1", "", false, true, false}, "paused", "DrawHook"},
+        {{"P, load 1", "", true, true, true}, " paused ", "quarter"},
+        {{"P, load 1", "", true, false, true}, "a quarter of real time", "paused"},
+        {{"P, load 3", "the new file is not flown: why", true, false, false},
+         "P, load 3 \xC2\xB7 the new file is not flown: why",
+         "press W"},
+    };
+    for (const Case& c : cases) {
+        const std::string title = LiveTitle(c.state, times, 30.0, 30.0);
+        EXPECT_NE(title.find(c.says), std::string::npos) << title;
+        EXPECT_EQ(title.find(c.lacks), std::string::npos) << title;
+    }
+    EXPECT_NE(FirstLiveTitle().find("press W"), std::string::npos);
 }

@@ -98,10 +98,11 @@ events() {
     printf 'at 0 pitch 0\nat 1.01 key W\n' >late.scn
     expect 0 "32 frames drawn" "$@" --out o --every 0 --sheet 0 late.scn
     [ "$(lines o/frames.csv)" = 33 ] || fail "frames.csv has not a line for each of 32 frames"
-    tail -n 1 o/frames.csv | grep -q '^31,1.0333333333333334,.*,key 87,0x100,[0-9.]*$' ||
+    tail -n 1 o/frames.csv | grep -q '^31,1.0333333333333334,.*,key 87,0x100,[0-9.]*,[0-9.]*,[0-9.]*$' ||
         fail "the last frame did not get the key or draw the window: $(tail -n 1 o/frames.csv)"
     grep -q '^frame,time_s,pitch_rad,' o/frames.csv || fail "frames.csv has no header"
-    grep -q 'DrawHook median [0-9.]* us, worst [0-9.]* us' err.txt || fail "no DrawHook times"
+    grep -q 'DrawHook median [0-9.]* us, worst [0-9.]* us; own median [0-9.]* us, host services median [0-9.]* us' err.txt ||
+        fail "no DrawHook times split into the plug-in's own and the host's"
 }
 
 # A second run removes what the first wrote and nothing else; a second run cannot write into
@@ -214,6 +215,8 @@ names() {
 full_disk() {
     if [ "$windows" = yes ]; then full_reason=; else full_reason="File too large"; fi
     printf 'at 0 pitch 0\nend 20\n' >still.scn
+    # A banked view packs into a picture larger than the limit; a level one would not.
+    printf 'at 0 pitch 0 roll 30\nat 0.1 key W\nend 1\n' >banked.scn
     while read -r blocks file arguments; do
         rm -rf o
         (
@@ -231,7 +234,7 @@ full_disk() {
         [ "$(grep -c . err.txt)" -le 3 ] || fail "more than a line of error: $(cat err.txt)"
     done <<CASES
 4 first_frame_calls.txt --every 0 --sheet 0 short.scn
-20 frame_00000.png --sheet 0 short.scn
+20 frame_00000.png --sheet 0 banked.scn
 12 animation.frames --every 0 --sheet 0 --animation 15 short.scn
 12 contact_sheet.png --every 0 short.scn
 12 frames.csv --every 0 --sheet 0 still.scn

@@ -1,8 +1,12 @@
-// The outside view, filled a span at a time, against each pixel worked out on its own: the
-// horizon at every slope, in every quarter of a roll, near and across a pixel's edge.
+// The outside view, drawn from its table of colour steps, against each pixel worked out on
+// its own: the horizon at every slope, in every quarter of a roll, near and across a
+// pixel's edge, on screens whose heights give the steps different places.
 #include "orbhost/screen/outside_view.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace orbhost;
 
@@ -12,23 +16,71 @@ struct Attitude {
     double pitch, roll;
 };
 
+std::int64_t PixelsUnlikeTheFormula(const Image& screen, const Attitude& attitude) {
+    std::int64_t wrong = 0;
+    for (std::int32_t y = 0; y < screen.height; ++y)
+        for (std::int32_t x = 0; x < screen.width; ++x)
+            wrong +=
+                screen.At(x, y) != OutsideViewPixel(screen, attitude.pitch, attitude.roll, x, y);
+    return wrong;
+}
+
 TEST(OutsideView, EveryPixelAsWorkedOutOnItsOwn) {
-    const Attitude attitudes[] = {{0.0, 0.0},    {0.0, 90.0},    {0.0, -90.0},  {0.0, 180.0},
-                                  {5.0, 20.0},   {-12.5, 33.3},  {29.9, -1e-9}, {-31.0, 0.0},
-                                  {45.0, 135.0}, {2.0, 359.999}, {0.04, 0.01},  {-7.0, -170.0}};
+    const Attitude attitudes[] = {{0.0, 0.0},     {0.0, 90.0},    {0.0, -90.0},     {0.0, 180.0},
+                                  {5.0, 20.0},    {-12.5, 33.3},  {29.9, -1e-9},    {-31.0, 0.0},
+                                  {45.0, 135.0},  {2.0, 359.999}, {0.04, 0.01},     {-7.0, -170.0},
+                                  {3.0, 60.0},    {-3.0, -60.0},  {1e-300, 1e-300}, {80.0, 89.999},
+                                  {-200.0, 45.0}, {1e6, -30.0},   {0.5, 0.5},       {10.0, 270.0}};
     const std::pair<std::int32_t, std::int32_t> sizes[] = {
-        {512, 384}, {333, 201}, {7, 5}, {2, 3}, {1, 1}};
+        {1024, 768}, {512, 384}, {333, 201}, {640, 479}, {7, 5}, {2, 3}, {1, 1}, {3, 1}};
     for (const auto& [width, height] : sizes)
         for (const Attitude& attitude : attitudes) {
             Image screen(width, height);
             DrawOutsideView(screen, attitude.pitch, attitude.roll);
+            EXPECT_EQ(PixelsUnlikeTheFormula(screen, attitude), 0)
+                << width << " x " << height << " at pitch " << attitude.pitch << ", roll "
+                << attitude.roll;
+        }
+}
+
+TEST(OutsideView, AttitudesThatAreNotNumbersGiveTheFormulasPixels) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Attitude attitude :
+         {Attitude{nan, 10.0}, Attitude{5.0, nan}, Attitude{infinity, 0.0},
+          Attitude{-infinity, 30.0}, Attitude{0.0, infinity}}) {
+        Image screen(40, 30);
+        DrawOutsideView(screen, attitude.pitch, attitude.roll);
+        EXPECT_EQ(PixelsUnlikeTheFormula(screen, attitude), 0)
+            << "pitch " << attitude.pitch << ", roll " << attitude.roll;
+    }
+}
+
+// One table serves every drawing on screens of its height, in any order of attitudes, and
+// a region leaves the rest of the screen as it was.
+TEST(OutsideView, ARegionIsDrawnAsTheWholeScreenWouldBeAndNothingElse) {
+    const OutsideView view(300);
+    constexpr host::Pixel Untouched = 0xFF00FF;
+    const ScreenRegion regions[] = {{10, 20, 150, 90},
+                                    {-30, -40, 100, 100},
+                                    {350, 250, 100, 100},
+                                    {0, 0, 400, 300},
+                                    {500, 10, 5, 5}};
+    for (const Attitude attitude : {Attitude{8.0, 60.0}, Attitude{-4.0, -135.0}})
+        for (const ScreenRegion& region : regions) {
+            Image whole(400, 300), part(400, 300, Untouched);
+            DrawOutsideView(whole, attitude.pitch, attitude.roll);
+            view.Draw(part, attitude.pitch, attitude.roll, region);
+            const ScreenRegion drawn = OnScreen(region, part);
             std::int64_t wrong = 0;
-            for (std::int32_t y = 0; y < height; ++y)
-                for (std::int32_t x = 0; x < width; ++x)
-                    wrong += screen.At(x, y) !=
-                             OutsideViewPixel(screen, attitude.pitch, attitude.roll, x, y);
-            EXPECT_EQ(wrong, 0) << width << " x " << height << " at pitch " << attitude.pitch
-                                << ", roll " << attitude.roll;
+            for (std::int32_t y = 0; y < part.height; ++y)
+                for (std::int32_t x = 0; x < part.width; ++x) {
+                    const bool inside = x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y &&
+                                        y < drawn.y + drawn.height;
+                    wrong += part.At(x, y) != (inside ? whole.At(x, y) : Untouched);
+                }
+            EXPECT_EQ(wrong, 0) << "region at " << region.x << ", " << region.y << ", roll "
+                                << attitude.roll;
         }
 }
 

@@ -1,48 +1,22 @@
+#include "lit_pixels.h"
 #include "loaded_plugin.h"
+#include "reticle_pixels.h"
 #include "tests/support/display_colours.h"
-
-#include <set>
 
 using host::GuardedFrame;
 using host::Host;
+using orbtest::LitPixels;
 using orbtest::LoadedPlugin;
+using orbtest::ReticleAndTicks;
 
 namespace {
 
 using orbtest::Green;
 
-using PixelSet = std::set<std::pair<int, int>>;
-
 // A pitch beyond the clip window: no horizon line and no pitch marker, so the frame's
 // lines are the reticle and the two tape ticks alone.
 void FlyNoseHigh(Host& host) {
     host.aircraft.attitude[0] = 1.6;
-}
-
-PixelSet LitPixels(const GuardedFrame& frame, int width, int height) {
-    PixelSet lit;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (frame.At(x, y) != 0)
-                lit.insert({x, y});
-    return lit;
-}
-
-PixelSet ReticleAndTicks(int frameHeight) {
-    PixelSet pixels;
-    for (int x = 100; x <= 150; ++x)
-        pixels.insert({x, 100});
-    for (int x = 250; x <= 300; ++x)
-        pixels.insert({x, 100});
-    for (int y = 0; y <= 50; ++y)
-        pixels.insert({200, y});
-    for (int y = 150; y <= 200 && y < frameHeight; ++y)
-        pixels.insert({200, y});
-    for (int x = 70; x <= 80; ++x)
-        pixels.insert({x, 100});
-    for (int x = 330; x <= 340; ++x)
-        pixels.insert({x, 100});
-    return pixels;
 }
 
 struct DisplayOpen {
@@ -82,8 +56,7 @@ TEST(DrawHook, WritesNothingOutsideSmallFrames) {
         GuardedFrame frame(size.width, size.height);
         display.plugin.host.Draw(display.handle, frame.frame());
         EXPECT_TRUE(frame.GuardsIntact()) << size.width << " x " << size.height;
-        for (const auto pixel : frame)
-            ASSERT_TRUE(pixel == 0 || pixel == Green);
+        EXPECT_TRUE(frame.OnlyHolds(0, Green));
         EXPECT_EQ(display.plugin.host.log.CountOf(host::SlotPresentFrame), 1u);
     }
 }

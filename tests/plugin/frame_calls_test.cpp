@@ -1,5 +1,7 @@
 #include "instrument_frame.h"
+#include "pitch_scale.h"
 #include "same_texts.h"
+#include "tape_labels.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +56,12 @@ void ExpectTextsThenHandBack(const InstrumentDisplay& display, const DrawnFrame&
     EXPECT_EQ(drawn.calls.back().slot, host::SlotPresentFrame);
     EXPECT_EQ(drawn.calls.back().args, (std::vector<std::uint64_t>{frameWord, 0}));
     EXPECT_TRUE(display.frame.GuardsIntact());
-    for (const auto pixel : display.frame)
-        ASSERT_TRUE(pixel == 0 || pixel == Green);
+    EXPECT_TRUE(display.frame.OnlyHolds(0, Green));
 }
 
-std::vector<Text> TapeLabels(std::int32_t x, std::int32_t rowOfZero) {
-    std::vector<Text> labels;
-    for (int i = -360; i <= 10; i += 10)
-        labels.push_back({Font::Large, x, i + rowOfZero, std::to_string(-i)});
-    return labels;
+// A tape's labels with "0" at rowOfZero.
+std::vector<Text> SlidTape(std::int32_t x, std::int32_t rowOfZero) {
+    return orbtest::TapeLabels(x, [=](int i) { return i + rowOfZero; });
 }
 
 void Append(std::vector<Text>& texts, const std::vector<Text>& more) {
@@ -80,13 +79,10 @@ TEST(Frame, SamplesThenDrawsEveryTextInLayerOrderThenHandsTheFrameBack) {
     aircraft.verticalSpeed = 10.0f;
     const DrawnFrame drawn = display.Draw(aircraft);
 
-    std::vector<Text> expected = {{Font::Large, 90, 3, "-90"},  {Font::Large, 90, 33, "-60"},
-                                  {Font::Large, 90, 63, "-30"}, {Font::Large, 90, 93, "0"},
-                                  {Font::Large, 90, 123, "30"}, {Font::Large, 90, 153, "60"},
-                                  {Font::Large, 90, 183, "90"}};
-    Append(expected, TapeLabels(50, 385 + 93));
+    std::vector<Text> expected = orbtest::PitchScale;
+    Append(expected, SlidTape(50, 385 + 93));
     Append(expected, {{Font::Small, 65, 17, " KTAS"}, {Font::Large, 50, 93, "385"}});
-    Append(expected, TapeLabels(350, 400 + 93));
+    Append(expected, SlidTape(350, 400 + 93));
     Append(expected, {{Font::Small, 335, 17, "AGL"}, {Font::Large, 350, 93, "400"}});
     Append(expected, {{Font::Small, 105, 0, "10"},
                       {Font::Small, 155, 0, "5"},
@@ -171,9 +167,7 @@ TEST(Frame, CompletesForNonNumbersAndValuesBeyondEveryRange) {
         ExpectTextsThenHandBack(display, drawn);
         EXPECT_EQ(drawn.clipperLines, c.lines);
         for (const std::int32_t x : {50, 350}) {
-            std::vector<Text> expected;
-            for (int i = -360; i <= 10; i += 10)
-                expected.push_back({Font::Large, x, c.tapeRow, std::to_string(-i)});
+            std::vector<Text> expected = orbtest::TapeLabels(x, [&](int) { return c.tapeRow; });
             if (c.readout)
                 expected.push_back({Font::Large, x, 93, *c.readout});
             EXPECT_TRUE(SameTexts(

@@ -1,67 +1,51 @@
 #include "instrument_frame.h"
+#include "lit_pixels.h"
+#include "pitch_scale.h"
+#include "reticle_pixels.h"
+#include "same_texts.h"
+#include "tests/support/horizon_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <cstdint>
+#include <limits>
 #include <optional>
-#include <set>
 
 using orbtest::DrawnFrame;
-using orbtest::Font;
 using orbtest::Green;
+using orbtest::HorizonCase;
 using orbtest::InstrumentDisplay;
+using orbtest::Pixel;
+using orbtest::PixelSet;
+using orbtest::SameTexts;
 using orbtest::Text;
 
 namespace {
 
-constexpr double QuarterTurn = std::numbers::pi / 4;
 constexpr int Width = 400;
 constexpr int Height = 200;
-
-using Pixel = std::pair<int, int>;
-using PixelSet = std::set<Pixel>;
+constexpr int CentreRow = Height / 2;
 
 struct Line {
     int x1, y1, x2, y2;
 };
 
-host::AircraftState Attitude(double pitch, double roll, double inverted) {
+host::AircraftState Aircraft(const orbtest::Attitude& attitude) {
     host::AircraftState aircraft;
-    aircraft.attitude[0] = pitch;
-    aircraft.attitude[2] = roll;
-    aircraft.orientation[1] = inverted;
+    aircraft.attitude[0] = attitude.pitch;
+    aircraft.attitude[2] = attitude.roll;
+    aircraft.orientation[1] = attitude.inverted;
     return aircraft;
 }
 
-PixelSet LitPixels(const host::GuardedFrame& frame) {
-    PixelSet lit;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
-            if (frame.At(x, y) != 0)
-                lit.insert({x, y});
-    return lit;
-}
-
-void AddRow(PixelSet& pixels, int y, int fromX, int toX) {
-    for (int x = fromX; x <= toX; ++x)
-        pixels.insert({x, y});
-}
-
-// The lines of the frame that do not depend on the attitude, and the pitch marker.
-PixelSet FixedLines(std::optional<int> markerRow) {
-    PixelSet pixels;
-    AddRow(pixels, 100, 100, 150);
-    AddRow(pixels, 100, 250, 300);
-    AddRow(pixels, 100, 70, 80);
-    AddRow(pixels, 100, 330, 340);
-    for (int y = 0; y <= 50; ++y)
-        pixels.insert({200, y});
-    for (int y = 150; y < Height; ++y)
-        pixels.insert({200, y});
-    if (markerRow && *markerRow >= 0 && *markerRow < Height)
-        AddRow(pixels, *markerRow, 100, 105);
+// The lines of the frame that do not depend on the attitude, and the pitch marker where its
+// row lies in the frame.
+PixelSet FixedLines(std::int64_t markerRow) {
+    PixelSet pixels = orbtest::ReticleAndTicks(Height);
+    if (markerRow >= 0 && markerRow < Height)
+        orbtest::AddRow(pixels, static_cast<int>(markerRow), 100, 105);
     return pixels;
 }
 
@@ -108,90 +92,54 @@ void ExpectHorizon(const PixelSet& lit, const PixelSet& fixed, const Line& line)
     }
 }
 
-const std::vector<Text> PitchScale = {{Font::Large, 90, 3, "-90"},  {Font::Large, 90, 33, "-60"},
-                                      {Font::Large, 90, 63, "-30"}, {Font::Large, 90, 93, "0"},
-                                      {Font::Large, 90, 123, "30"}, {Font::Large, 90, 153, "60"},
-                                      {Font::Large, 90, 183, "90"}};
+// One frame of the display: the fixed lines and the marker, the horizon along its line or
+// none, nothing but black and green, and the pitch scale unmoved.
+DrawnFrame ExpectFrame(const host::AircraftState& aircraft, std::optional<Line> horizon,
+                       std::int64_t markerRow) {
+    InstrumentDisplay display;
+    const DrawnFrame drawn = display.Draw(aircraft);
+    const PixelSet lit = orbtest::LitPixels(display.frame, Width, Height);
+    const PixelSet fixed = FixedLines(markerRow);
+    for (const Pixel& p : fixed)
+        EXPECT_EQ(lit.count(p), 1u) << p.first << ", " << p.second;
+    if (horizon) {
+        ExpectHorizon(lit, fixed, *horizon);
+    } else {
+        EXPECT_EQ(lit, fixed);
+    }
+    EXPECT_TRUE(display.frame.OnlyHolds(0, Green));
+    EXPECT_TRUE(display.frame.GuardsIntact());
+    EXPECT_TRUE(SameTexts(display.TextsWhere(drawn, [](const Text& t) { return t.x == 90; }),
+                          orbtest::PitchScale));
+    return drawn;
+}
 
 } // namespace
 
-// Each case: the clipper's lines, then the horizon line as drawn in frame rows (centre row
-// 100) and the marker's row; a rejected horizon leaves both out.
+// The frame draws the model's segment, its rows counted from the centre row, with whole
+// pixels towards zero, and the pitch marker at the centre row plus the pitch offset; a
+// rejected horizon leaves the line out and a marker off the frame is not drawn.
 TEST(Horizon, DrawsTheClippedLineAndThePitchMarker) {
-    const struct {
-        const char* name;
-        host::AircraftState aircraft;
-        std::vector<std::string> lines;
-        std::optional<Line> horizon;
-        std::optional<int> markerRow;
-    } cases[] = {
-        {"level",
-         Attitude(0, 0, 0),
-         {"100.00 300.00 0.00 0.00 m=0.00"},
-         Line{100, 100, 300, 100},
-         100},
-        {"pitch pi/4",
-         Attitude(QuarterTurn, 0, 0),
-         {"100.00 300.00 49.00 49.00 m=0.00"},
-         Line{100, 149, 300, 149},
-         149},
-        {"roll pi/4",
-         Attitude(0, QuarterTurn, 0),
-         {"100.00 300.00 100.00 -100.00 m=-1.00"},
-         Line{100, 200, 300, 0},
-         100},
-        {"inverted level",
-         Attitude(0, 0, 0.5),
-         {"100.00 300.00 -400.00 400.00 m=4.00", "300.00 175.00 400.00 -100.00 m=4.00",
-          "225.00 175.00 100.00 -100.00 m=4.00"},
-         Line{225, 200, 175, 0},
-         100},
-        {"inverted pitch 0.1",
-         Attitude(0.1, 0, 0.5),
-         {"100.00 300.00 -406.00 394.00 m=4.00", "300.00 176.50 394.00 -100.00 m=4.00",
-          "226.50 176.50 100.00 -100.00 m=4.00"},
-         Line{226, 200, 176, 0},
-         94},
-        {"inverted roll -0.5",
-         Attitude(0, -0.5, 0.5),
-         {"100.00 300.00 336.00 -336.00 m=-3.36", "300.00 170.24 -336.00 100.00 m=-3.36",
-          "229.76 170.24 -100.00 100.00 m=-3.36"},
-         Line{229, 0, 170, 200},
-         100},
-        {"orientation exactly 0",
-         Attitude(0.1, 0, 0.0),
-         {"100.00 300.00 6.00 6.00 m=0.00"},
-         Line{100, 106, 300, 106},
-         106},
-        {"pitch 1.6", Attitude(1.6, 0, 0), {"100.00 300.00 101.00 101.00 m=0.00"}, {}, {}},
-        {"pitch -1.6", Attitude(-1.6, 0, 0), {"100.00 300.00 -101.00 -101.00 m=0.00"}, {}, {}},
-        // Offsets at both ends of the 32-bit range: the marker lies far below the frame.
-        {"huge pitch and roll",
-         Attitude(1e8, -1e8, 0),
-         {"100.00 300.00 -2147483648.00 2147483647.00 m=21474836.48",
-          "300.00 200.00 2147483647.00 -100.00 m=21474836.48",
-          "200.00 200.00 100.00 -100.00 m=21474836.48"},
-         Line{200, 200, 199, 0},
-         {}},
-    };
-    for (const auto& c : cases) {
+    for (const HorizonCase& c : orbtest::HorizonCases()) {
         SCOPED_TRACE(c.name);
-        InstrumentDisplay display;
-        const DrawnFrame drawn = display.Draw(c.aircraft);
-        EXPECT_EQ(drawn.clipperLines, c.lines);
-        const PixelSet lit = LitPixels(display.frame);
-        const PixelSet fixed = FixedLines(c.markerRow);
-        for (const Pixel& p : fixed)
-            EXPECT_EQ(lit.count(p), 1u) << p.first << ", " << p.second;
-        if (c.horizon) {
-            ExpectHorizon(lit, fixed, *c.horizon);
-        } else {
-            EXPECT_EQ(lit, fixed);
+        std::optional<Line> horizon;
+        if (c.segment) {
+            const orbtest::HorizonSegment& s = *c.segment;
+            horizon = Line{static_cast<int>(s.start.x), static_cast<int>(s.start.y) + CentreRow,
+                           static_cast<int>(s.end.x), static_cast<int>(s.end.y) + CentreRow};
         }
-        for (const auto pixel : display.frame)
-            ASSERT_TRUE(pixel == 0 || pixel == Green);
-        EXPECT_TRUE(display.frame.GuardsIntact());
-        const auto pitchScale = display.TextsWhere(drawn, [](const Text& t) { return t.x == 90; });
-        EXPECT_EQ(pitchScale, PitchScale);
+        ExpectFrame(Aircraft(c.attitude), horizon, std::int64_t{CentreRow} + c.pitchOffset);
     }
+}
+
+// Offsets at both ends of the 32-bit range: the line is cut to the frame and the marker
+// lies far below it.
+TEST(Horizon, CutsALineOfHugeOffsetsToTheFrame) {
+    const DrawnFrame drawn =
+        ExpectFrame(Aircraft({1e8, -1e8, 0}), Line{200, 200, 199, 0},
+                    std::int64_t{CentreRow} + std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(drawn.clipperLines,
+              (std::vector<std::string>{"100.00 300.00 -2147483648.00 2147483647.00 m=21474836.48",
+                                        "300.00 200.00 2147483647.00 -100.00 m=21474836.48",
+                                        "200.00 200.00 100.00 -100.00 m=21474836.48"}));
 }

@@ -7,6 +7,7 @@
 #include "tests/support/stdout_lines.h"
 
 #include <cstdint>
+#include <iomanip>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,18 +16,24 @@ namespace orbtest {
 
 enum class Font { Large, Small, Other };
 
-// A DrawText call as the layers see it.
+// A DrawText call as the layers see it: all it says but the frame, which every test of a
+// whole frame checks on its own.
 struct Text {
     Font font;
     std::int32_t x;
     std::int32_t y;
     std::string text;
+    std::uint32_t colour = Green;
     bool operator==(const Text&) const = default;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Text& t) {
     const char* font = t.font == Font::Large ? "large" : t.font == Font::Small ? "small" : "?";
-    return out << "{" << font << " " << t.x << ", " << t.y << " \"" << t.text << "\"}";
+    const auto flags = out.flags();
+    out << "{" << font << " at " << t.x << ", " << t.y << " in " << std::hex << std::setw(6)
+        << std::setfill('0') << t.colour << std::setfill(' ');
+    out.flags(flags);
+    return out << " \"" << t.text << "\"}";
 }
 
 struct DrawnFrame {
@@ -64,7 +71,8 @@ struct InstrumentDisplay {
                           : record == smallFont ? Font::Small
                                                 : Font::Other;
         return {font, static_cast<std::int32_t>(call.args.at(2)),
-                static_cast<std::int32_t>(call.args.at(3)), call.text};
+                static_cast<std::int32_t>(call.args.at(3)), call.text,
+                static_cast<std::uint32_t>(call.args.at(4))};
     }
 
     // Every text of the frame, in drawing order.

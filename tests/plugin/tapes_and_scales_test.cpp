@@ -1,4 +1,6 @@
 #include "instrument_frame.h"
+#include "same_texts.h"
+#include "tape_labels.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 using orbtest::DrawnFrame;
 using orbtest::Font;
 using orbtest::InstrumentDisplay;
+using orbtest::SameTexts;
 using orbtest::Text;
 
 namespace {
@@ -36,12 +39,9 @@ const Tape HeightTape{&host::AircraftState::heightAboveGround, 350, {Font::Small
 // The tape's texts as the layer draws them: 38 labels from 360 down to -10, one row per
 // unit below the value's row 93, then the caption, then the readout beyond the top label.
 std::vector<Text> ExpectedTape(const Tape& tape, const TapeCase& c) {
-    std::vector<Text> texts;
-    for (int i = -360; i <= 10; i += 10) {
-        const double row = std::trunc(static_cast<double>(i) + c.converted + 93.0);
-        texts.push_back(
-            {Font::Large, tape.labelX, static_cast<std::int32_t>(row), std::to_string(-i)});
-    }
+    std::vector<Text> texts = orbtest::TapeLabels(tape.labelX, [&](int i) {
+        return static_cast<std::int32_t>(std::trunc(static_cast<double>(i) + c.converted + 93.0));
+    });
     texts.push_back(tape.caption);
     if (c.readout)
         texts.push_back({Font::Large, tape.labelX, 93, *c.readout});
@@ -58,7 +58,7 @@ void ExpectTape(const Tape& tape, const std::vector<TapeCase>& cases) {
         const auto texts = display.TextsWhere(drawn, [&](const Text& t) {
             return (t.font == Font::Large && t.x == tape.labelX) || t == tape.caption;
         });
-        EXPECT_EQ(texts, ExpectedTape(tape, c));
+        EXPECT_TRUE(SameTexts(texts, ExpectedTape(tape, c)));
         for (const Anchor& anchor : c.anchors) {
             const auto label = std::find_if(texts.begin(), texts.end(),
                                             [&](const Text& t) { return t.text == anchor.label; });
@@ -84,9 +84,10 @@ void ExpectScale(float host::AircraftState::*field, std::int32_t row,
         std::vector<Text> expected;
         for (const auto& [text, x] : c.labels)
             expected.push_back({Font::Small, x, row, text});
-        EXPECT_EQ(display.TextsWhere(
-                      drawn, [&](const Text& t) { return t.font == Font::Small && t.y == row; }),
-                  expected);
+        EXPECT_TRUE(SameTexts(
+            display.TextsWhere(drawn,
+                               [&](const Text& t) { return t.font == Font::Small && t.y == row; }),
+            expected));
     }
 }
 

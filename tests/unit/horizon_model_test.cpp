@@ -1,5 +1,6 @@
 #include "instruments/instrument_model.h"
 #include "instruments/pi.h"
+#include "tests/support/horizon_cases.h"
 #include "tests/support/stdout_lines.h"
 
 #include <gtest/gtest.h>
@@ -7,23 +8,21 @@
 #include <limits>
 #include <numbers>
 
+using orbtest::Attitude;
+using orbtest::HorizonCase;
 using orbtest::StdoutLines;
 
 namespace {
 
 constexpr double QuarterTurn = std::numbers::pi / 4;
 
-struct Attitude {
-    double pitch, roll, inverted; // inverted: the second orientation value
-};
-
 struct Horizon {
     InstrumentModel model{400, 200, 200, 200};
     bool visible = false;
-    std::size_t passes = 0;
+    std::vector<std::string> clipperLines;
 };
 
-// Updates a fresh model as the frame does, with the clipper's lines counted.
+// Updates a fresh model as the frame does, with the clipper's lines kept.
 Horizon Update(Attitude attitude, int baseY = 0, float scale = 1.0f) {
     Horizon horizon;
     horizon.model.attitude[0] = attitude.pitch;
@@ -32,58 +31,40 @@ Horizon Update(Attitude attitude, int baseY = 0, float scale = 1.0f) {
     horizon.model.orientation[0] = 0.0;
     horizon.model.orientation[1] = attitude.inverted;
     horizon.model.orientation[2] = 0.0;
-    horizon.passes =
-        StdoutLines([&] { horizon.visible = horizon.model.UpdateHorizon(baseY, scale); }).size();
+    horizon.clipperLines =
+        StdoutLines([&] { horizon.visible = horizon.model.UpdateHorizon(baseY, scale); });
     return horizon;
+}
+
+void ExpectModel(const HorizonCase& c) {
+    SCOPED_TRACE(c.name);
+    const Horizon horizon = Update(c.attitude);
+    EXPECT_EQ(horizon.model.pitchOffset, c.pitchOffset);
+    EXPECT_EQ(horizon.model.leftOffset, c.leftOffset);
+    EXPECT_EQ(horizon.model.rightOffset, c.rightOffset);
+    EXPECT_EQ(horizon.clipperLines, c.clipperLines);
+    EXPECT_EQ(horizon.visible, c.segment.has_value());
+    if (!c.segment)
+        return;
+    EXPECT_DOUBLE_EQ(horizon.model.horizonStart.x, c.segment->start.x);
+    EXPECT_EQ(horizon.model.horizonStart.y, c.segment->start.y);
+    EXPECT_DOUBLE_EQ(horizon.model.horizonEnd.x, c.segment->end.x);
+    EXPECT_EQ(horizon.model.horizonEnd.y, c.segment->end.y);
 }
 
 } // namespace
 
 TEST(UpdateHorizon, TurnsTheAttitudeIntoOffsetsAndAClippedSegment) {
-    const struct {
-        const char* name;
-        Attitude attitude;
-        std::int32_t pitchOffset, leftOffset, rightOffset;
-        std::size_t passes;
-        bool visible;
-        PointD start, end;
-    } cases[] = {
-        {"level", {0, 0, 0}, 0, 0, 0, 1, true, {100, 0}, {300, 0}},
-        // The widened single-precision pi lies above the true pi: 49.9999986.
-        {"pitch pi/4", {QuarterTurn, 0, 0}, 49, 49, 49, 1, true, {100, 49}, {300, 49}},
-        // 99.9999972 rounds to exactly 100 in single precision.
-        {"roll pi/4", {0, QuarterTurn, 0}, 0, 100, -100, 1, true, {100, 100}, {300, -100}},
-        {"inverted level", {0, 0, 0.5}, 0, -400, 400, 3, true, {225, 100}, {175, -100}},
-        {"inverted pitch 0.1", {0.1, 0, 0.5}, -6, -406, 394, 3, true, {226.5, 100}, {176.5, -100}},
-        {"inverted roll -0.5",
-         {0, -0.5, 0.5},
-         0,
-         336,
-         -336,
-         3,
-         true,
-         {229.76190476190476, -100},
-         {170.23809523809524, 100}},
-        {"orientation exactly 0", {0.1, 0, 0.0}, 6, 6, 6, 1, true, {100, 6}, {300, 6}},
-        {"orientation below 0", {0.1, 0, -0.5}, 6, 6, 6, 1, true, {100, 6}, {300, 6}},
-        {"pitch 1.6", {1.6, 0, 0}, 101, 101, 101, 1, false, {0, 0}, {0, 0}},
-        {"pitch -1.6", {-1.6, 0, 0}, -101, -101, -101, 1, false, {0, 0}, {0, 0}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Horizon horizon = Update(c.attitude);
-        EXPECT_EQ(horizon.model.pitchOffset, c.pitchOffset);
-        EXPECT_EQ(horizon.model.leftOffset, c.leftOffset);
-        EXPECT_EQ(horizon.model.rightOffset, c.rightOffset);
-        EXPECT_EQ(horizon.passes, c.passes);
-        EXPECT_EQ(horizon.visible, c.visible);
-        if (!c.visible)
-            continue;
-        EXPECT_DOUBLE_EQ(horizon.model.horizonStart.x, c.start.x);
-        EXPECT_EQ(horizon.model.horizonStart.y, c.start.y);
-        EXPECT_DOUBLE_EQ(horizon.model.horizonEnd.x, c.end.x);
-        EXPECT_EQ(horizon.model.horizonEnd.y, c.end.y);
-    }
+    for (const HorizonCase& c : orbtest::HorizonCases())
+        ExpectModel(c);
+    // Only an orientation above zero counts as inverted.
+    ExpectModel({"orientation below 0",
+                 {0.1, 0, -0.5},
+                 {"100.00 300.00 6.00 6.00 m=0.00"},
+                 6,
+                 6,
+                 6,
+                 {{{100, 6}, {300, 6}}}});
 }
 
 // Inverted, the roll is turned by pi towards zero and kept so in the sample.

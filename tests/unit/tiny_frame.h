@@ -3,15 +3,12 @@
 #pragma once
 
 #include "raster/frame_buffer.h"
+#include "tests/support/pixel_set.h"
 
-#include <set>
-#include <utility>
+#include <algorithm>
 #include <vector>
 
 namespace orbtest {
-
-using Pixel = std::pair<int, int>;
-using PixelSet = std::set<Pixel>;
 
 class TinyFrame {
   public:

@@ -39,7 +39,7 @@ expect_status failure no-such-folder/none.scn
 }
 # TERM is handed on as Ctrl-C: orbhost stops after the frame being drawn, says so, and ends
 # with the status of an interrupt.
-printf 'screen 64 64\nend 600\n' >long.scn
+printf 'screen 64 64\nend 3600\n' >long.scn
 HOME="$scratch/home" sh "$source/scripts/orbhost.sh" --out long --every 1 --sheet 0 long.scn \
     >stdout.txt 2>stderr.txt &
 script=$!

@@ -1,5 +1,6 @@
 #include "animation_maker.h"
 
+#include "colour_runs.h"
 #include "frame_change.h"
 #include "frame_reader.h"
 #include "gif_file.h"
@@ -28,9 +29,36 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// The first pass: every frame's colours, and the check that the file is whole.
+// The frames as the first pass read them, for the second, while they fit in the bound.
+struct KeptFrames {
+    struct Frame {
+        std::vector<unsigned char> runs;
+        std::uint64_t time = 0;
+    };
+    std::vector<Frame> frames;
+    std::uint64_t endTime = 0;
+    std::size_t bound = 0;
+    std::size_t bytes = 0;
+    bool all = true; // false once the bound was passed, when the file is read again
+
+    void Keep(const std::vector<unsigned char>& rgb, std::uint64_t time) {
+        if (!all)
+            return;
+        std::vector<unsigned char> runs = RunsOf(rgb);
+        bytes += runs.size();
+        if (bytes > bound) {
+            all = false;
+            frames = {};
+            return;
+        }
+        frames.push_back(Frame{std::move(runs), time});
+    }
+};
+
+// The first pass: every frame's colours, the check that the file is whole, and the frames
+// kept.
 std::vector<Colour> PaletteOfFrames(const std::string& framesPath, AnimationMade& made,
-                                    const Progress& progress) {
+                                    KeptFrames& kept, const Progress& progress) {
     FrameReader reader;
     if (!reader.Open(framesPath)) {
         made.error = reader.error();
@@ -39,13 +67,14 @@ std::vector<Colour> PaletteOfFrames(const std::string& framesPath, AnimationMade
     made.width = reader.width();
     made.height = reader.height();
     ColourSet colours;
-    std::vector<unsigned char> rgba;
+    std::vector<unsigned char> rgb;
     std::uint64_t time = 0, first = 0;
     FrameReader::Step step;
-    while ((step = reader.Next(rgba, time)) == FrameReader::Step::Frame) {
+    while ((step = reader.Next(rgb, time)) == FrameReader::Step::Frame) {
         if (reader.framesRead() == 1)
             first = time;
-        colours.Add(rgba);
+        colours.Add(rgb);
+        kept.Keep(rgb, time);
         if (progress)
             progress(1, reader.framesRead(), 0);
     }
@@ -59,6 +88,7 @@ std::vector<Colour> PaletteOfFrames(const std::string& framesPath, AnimationMade
     }
     made.framesRead = reader.framesRead();
     made.duration = reader.endTime() - first;
+    kept.endTime = reader.endTime();
     std::vector<Colour> palette = ChoosePalette(colours, made.error);
     made.colours = palette.size();
     return palette;
@@ -125,49 +155,73 @@ class FrameWriter {
 
 } // namespace
 
+// The second pass over the frames kept: false with the GIF's error.
+bool WriteKeptFrames(KeptFrames& kept, PaletteMap& map, FrameWriter& writer,
+                     const AnimationMade& made, const Progress& progress) {
+    const std::size_t pixels = std::size_t{made.width} * made.height;
+    for (std::size_t n = 0; n < kept.frames.size(); ++n) {
+        KeptFrames::Frame& frame = kept.frames[n];
+        if (!writer.Take(MapRuns(map, frame.runs, pixels), Ticks(frame.time)))
+            return false;
+        frame.runs = {};
+        if (progress)
+            progress(2, static_cast<std::uint32_t>(n + 1), made.framesRead);
+    }
+    return writer.End(Ticks(kept.endTime));
+}
+
+// The second pass reading the file again: empty, or the reader's or the GIF's error.
+std::string WriteFramesOfFile(const std::string& framesPath, PaletteMap& map, FrameWriter& writer,
+                              const GifFile& gif, const AnimationMade& made,
+                              const Progress& progress) {
+    FrameReader reader;
+    if (!reader.Open(framesPath))
+        return reader.error();
+    std::vector<unsigned char> rgb;
+    std::uint64_t time = 0;
+    FrameReader::Step step;
+    while ((step = reader.Next(rgb, time)) == FrameReader::Step::Frame) {
+        if (!writer.Take(MapFrame(map, rgb), Ticks(time)))
+            return gif.error();
+        if (progress)
+            progress(2, reader.framesRead(), made.framesRead);
+    }
+    if (step == FrameReader::Step::Bad)
+        return reader.error(); // the file changed since the first pass
+    return writer.End(Ticks(reader.endTime())) ? "" : gif.error();
+}
+
 AnimationMade MakeAnimation(const std::string& framesPath, const std::string& gifPath,
-                            const Progress& progress) {
+                            const Progress& progress, std::size_t keptBound) {
     AnimationMade made;
     if (SameFile(framesPath, gifPath)) {
         made.error =
             "the GIF " + gifPath + " would replace the frame file " + framesPath + ", which it is";
         return made;
     }
-    std::vector<Colour> palette = PaletteOfFrames(framesPath, made, progress);
+    KeptFrames kept;
+    kept.bound = keptBound;
+    std::vector<Colour> palette = PaletteOfFrames(framesPath, made, kept, progress);
     if (!made.error.empty())
         return made;
 
-    FrameReader reader;
     GifFile gif;
-    if (!reader.Open(framesPath)) {
-        made.error = reader.error();
-        return made;
-    }
     if (!gif.Open(gifPath, made.width, made.height, palette)) {
         made.error = gif.error();
         return made;
     }
     PaletteMap map(std::move(palette));
     FrameWriter writer(gif, made.width, made.height);
-    std::vector<unsigned char> rgba;
-    std::uint64_t time = 0;
-    FrameReader::Step step;
-    while ((step = reader.Next(rgba, time)) == FrameReader::Step::Frame) {
-        if (!writer.Take(MapFrame(map, rgba), Ticks(time))) {
+    if (kept.all) {
+        if (!WriteKeptFrames(kept, map, writer, made, progress))
             made.error = gif.error();
-            return made;
-        }
-        if (progress)
-            progress(2, reader.framesRead(), made.framesRead);
+    } else {
+        made.error = WriteFramesOfFile(framesPath, map, writer, gif, made, progress);
     }
-    if (step == FrameReader::Step::Bad) {
-        made.error = reader.error(); // the file changed since the first pass
-        return made;
-    }
-    if (!writer.End(Ticks(reader.endTime())) || !gif.Finish()) {
+    if (made.error.empty() && !gif.Finish())
         made.error = gif.error();
+    if (!made.error.empty())
         return made;
-    }
     made.framesWritten = writer.written();
     std::error_code sized;
     made.bytes = std::filesystem::file_size(gifPath, sized);

@@ -14,6 +14,11 @@ namespace gifmaker {
 // Browsers show a frame of a shorter delay, in hundredths of a second, for much longer.
 constexpr std::uint64_t ShortestDelay = 2;
 
+// The first pass keeps the frames it inflated, as runs of one colour, for the second, up
+// to this many bytes of runs (the demo's 571 frames of 576 x 324 take about 46 MB); a
+// file whose frames take more is read and inflated again instead.
+constexpr std::size_t KeptFramesBound = std::size_t{256} << 20;
+
 struct AnimationMade {
     std::uint32_t width = 0, height = 0;
     std::uint32_t framesRead = 0;    // the frames in the frame file
@@ -28,8 +33,9 @@ struct AnimationMade {
 // frame count, which the first pass does not know yet (0).
 using Progress = std::function<void(int pass, std::uint32_t done, std::uint32_t total)>;
 
-// Writes the GIF at gifPath, whole, or leaves that name as it was and says why.
+// Writes the GIF at gifPath, whole, or leaves that name as it was and says why. keptBound
+// is the bound on the frames kept between the passes.
 AnimationMade MakeAnimation(const std::string& framesPath, const std::string& gifPath,
-                            const Progress& progress = {});
+                            const Progress& progress = {}, std::size_t keptBound = KeptFramesBound);
 
 } // namespace gifmaker

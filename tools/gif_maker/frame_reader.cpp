@@ -22,8 +22,6 @@ bool FrameReader::Open(const std::string& path) {
     }
     width_ = header->width;
     height_ = header->height;
-    // Each side is bounded by the header's check, so this fits in 64 bits with room.
-    rgb_.resize(std::size_t{width_} * height_ * 3);
     return true;
 }
 
@@ -34,7 +32,7 @@ FrameReader::Step FrameReader::Bad(const std::string& what) {
     return state_;
 }
 
-FrameReader::Step FrameReader::Next(std::vector<unsigned char>& rgba, std::uint64_t& time) {
+FrameReader::Step FrameReader::Next(std::vector<unsigned char>& rgb, std::uint64_t& time) {
     if (state_ != Step::Frame)
         return state_;
     host::Result<fs::Record> read = fs::ReadRecord(file_);
@@ -61,19 +59,14 @@ FrameReader::Step FrameReader::Next(std::vector<unsigned char>& rgba, std::uint6
         return Bad("more than " + std::to_string(fs::MostFrames) + " frames");
     if (framesRead_ > 0 && record.time <= lastTime_)
         return Bad("a frame's time is not after the one before" + at);
-    uLongf size = static_cast<uLongf>(rgb_.size());
-    const int unpacked = uncompress(rgb_.data(), &size, record.pixels.data(),
+    // Each side is bounded by the header's check, so this fits in 64 bits with room.
+    rgb.resize(std::size_t{width_} * height_ * 3);
+    uLongf size = static_cast<uLongf>(rgb.size());
+    const int unpacked = uncompress(rgb.data(), &size, record.pixels.data(),
                                     static_cast<uLong>(record.pixels.size()));
-    if (unpacked != Z_OK || size != rgb_.size())
+    if (unpacked != Z_OK || size != rgb.size())
         return Bad("a frame's pixels do not unpack to " + std::to_string(width_) + " x " +
                    std::to_string(height_) + at);
-    rgba.resize(rgb_.size() / 3 * 4);
-    for (std::size_t i = 0, j = 0; i < rgb_.size(); i += 3, j += 4) {
-        rgba[j] = rgb_[i];
-        rgba[j + 1] = rgb_[i + 1];
-        rgba[j + 2] = rgb_[i + 2];
-        rgba[j + 3] = 255;
-    }
     time = record.time;
     lastTime_ = record.time;
     ++framesRead_;

@@ -18,10 +18,10 @@ class FrameReader {
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }
 
-    // The next frame as R, G, B, A bytes (A always 255) and its time in microseconds.
+    // The next frame as R, G, B bytes and its time in microseconds.
     // End once the end record is read and agrees with the frames before it; Bad with
     // error() for anything else. After End or Bad, Next stays there.
-    Step Next(std::vector<unsigned char>& rgba, std::uint64_t& time);
+    Step Next(std::vector<unsigned char>& rgb, std::uint64_t& time);
     // When the last frame stops showing, once Next has returned End.
     std::uint64_t endTime() const { return endTime_; }
     std::uint32_t framesRead() const { return framesRead_; }
@@ -37,7 +37,6 @@ class FrameReader {
     std::uint64_t lastTime_ = 0;
     std::uint64_t endTime_ = 0;
     Step state_ = Step::Frame;
-    std::vector<unsigned char> rgb_;
     std::string error_;
 };
 

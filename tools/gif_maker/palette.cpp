@@ -16,15 +16,20 @@ constexpr double ScreenGamma = 0.0;
 
 ColourSet::ColourSet() : seen_(ColourCount / 8) {}
 
-void ColourSet::Add(const std::vector<unsigned char>& rgba) {
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+void ColourSet::Add(const std::vector<unsigned char>& rgb) {
+    // Neighbours mostly share a colour: a pixel like the one before is passed over.
+    std::uint32_t before = 0xFFFFFFFF;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
         const std::uint32_t key =
-            std::uint32_t{rgba[i]} << 16 | std::uint32_t{rgba[i + 1]} << 8 | rgba[i + 2];
+            std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
+        if (key == before)
+            continue;
+        before = key;
         const auto bit = static_cast<std::uint8_t>(1u << (key & 7));
         if ((seen_[key >> 3] & bit) != 0)
             continue;
         seen_[key >> 3] |= bit;
-        colours_.push_back(Colour{rgba[i], rgba[i + 1], rgba[i + 2]});
+        colours_.push_back(Colour{rgb[i], rgb[i + 1], rgb[i + 2]});
     }
 }
 
@@ -85,10 +90,10 @@ std::uint8_t PaletteMap::IndexOf(std::uint8_t r, std::uint8_t g, std::uint8_t b)
     return index_[key];
 }
 
-std::vector<std::uint8_t> MapFrame(PaletteMap& map, const std::vector<unsigned char>& rgba) {
-    std::vector<std::uint8_t> indices(rgba.size() / 4);
+std::vector<std::uint8_t> MapFrame(PaletteMap& map, const std::vector<unsigned char>& rgb) {
+    std::vector<std::uint8_t> indices(rgb.size() / 3);
     for (std::size_t i = 0; i < indices.size(); ++i)
-        indices[i] = map.IndexOf(rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]);
+        indices[i] = map.IndexOf(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
     return indices;
 }
 

@@ -27,8 +27,8 @@ constexpr int MostColours = 127;
 class ColourSet {
   public:
     ColourSet();
-    // Adds the colours of a frame of R, G, B, A bytes.
-    void Add(const std::vector<unsigned char>& rgba);
+    // Adds the colours of a frame of R, G, B bytes.
+    void Add(const std::vector<unsigned char>& rgb);
     const std::vector<Colour>& colours() const { return colours_; }
 
   private:
@@ -54,7 +54,7 @@ class PaletteMap {
     std::vector<std::uint8_t> known_; // a bit for each colour
 };
 
-// The palette's indices of a frame of R, G, B, A bytes.
-std::vector<std::uint8_t> MapFrame(PaletteMap& map, const std::vector<unsigned char>& rgba);
+// The palette's indices of a frame of R, G, B bytes.
+std::vector<std::uint8_t> MapFrame(PaletteMap& map, const std::vector<unsigned char>& rgb);
 
 } // namespace gifmaker

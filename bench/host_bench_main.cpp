@@ -1,0 +1,118 @@
+// orb_host_bench: what the host's pictures cost. The outside view drawn from its table of
+// colour steps against each pixel worked out by the formula, level and in a 60-degree bank;
+// and the PNG encodings the writer could use, on pictures given on the command line (the
+// demo's, say), in time and size, beside stb's own encoder:
+//   orb_host_bench [PICTURE.png ...]
+// Each figure is the median of several repetitions.
+#include "stb_own_png.h"
+
+#include "orbhost/output/png_writer.h"
+#include "orbhost/screen/outside_view.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include "stb_image.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace orbhost;
+
+namespace {
+
+constexpr int Repetitions = 7;
+
+// The median time of work, in milliseconds.
+double MedianMilliseconds(const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < Repetitions; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::nth_element(times.begin(), times.begin() + Repetitions / 2, times.end());
+    return times[Repetitions / 2];
+}
+
+void BenchOutsideView() {
+    Image screen(1024, 768);
+    const OutsideView view(screen.height);
+    std::printf("outside view, 1024 x 768       table      formula per pixel\n");
+    for (const double roll : {0.0, 60.0}) {
+        const double table =
+            MedianMilliseconds([&] { view.Draw(screen, 3.0, roll, WholeScreen(screen)); });
+        const double formula = MedianMilliseconds([&] {
+            for (std::int32_t y = 0; y < screen.height; ++y)
+                for (std::int32_t x = 0; x < screen.width; ++x)
+                    screen.At(x, y) = OutsideViewPixel(screen, 3.0, roll, x, y);
+        });
+        std::printf("  roll %4.0f degrees        %7.2f ms   %7.2f ms\n", roll, table, formula);
+    }
+    const double made = MedianMilliseconds([] { OutsideView(768); });
+    std::printf("  making the table           %7.2f ms\n", made);
+}
+
+std::vector<Image> ReadPictures(int count, char** paths) {
+    std::vector<Image> pictures;
+    for (int i = 0; i < count; ++i) {
+        int width = 0, height = 0, channels = 0;
+        unsigned char* rgb = stbi_load(paths[i], &width, &height, &channels, 3);
+        if (rgb == nullptr) {
+            std::fprintf(stderr, "orb_host_bench: cannot read %s\n", paths[i]);
+            continue;
+        }
+        Image picture(width, height);
+        for (std::size_t p = 0; p < picture.pixels.size(); ++p)
+            picture.pixels[p] =
+                host::Pixel{rgb[3 * p]} << 16 | host::Pixel{rgb[3 * p + 1]} << 8 | rgb[3 * p + 2];
+        stbi_image_free(rgb);
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+void PrintEncoding(const char* name, const std::vector<Image>& pictures,
+                   const std::function<std::vector<unsigned char>(const Image&)>& encode) {
+    std::size_t bytes = 0;
+    for (const Image& picture : pictures)
+        bytes += encode(picture).size();
+    const double time = MedianMilliseconds([&] {
+        for (const Image& picture : pictures)
+            encode(picture);
+    });
+    std::printf("  %-28s %8.1f ms %10zu bytes\n", name, time, bytes);
+}
+
+void BenchPng(const std::vector<Image>& pictures) {
+    std::printf("PNG encoding of %zu pictures    time        size\n", pictures.size());
+    PrintEncoding("stb's own deflate", pictures, EncodePngWithStbOnly);
+    const char* filters[] = {"none", "sub", "up", "average", "Paeth"};
+    for (const int filter : {-1, 0, 1, 2, 4})
+        for (const int level : {1, 3, 5, 6, 9}) {
+            char name[64];
+            std::snprintf(name, sizeof name, "zlib %d, %s%s", level,
+                          filter < 0 ? "each row's best" : filters[filter],
+                          filter == HostPngEncoding.filter && level == HostPngEncoding.level
+                              ? " (the host's)"
+                              : "");
+            PrintEncoding(name, pictures, [&](const Image& picture) {
+                return EncodePng(picture, PngEncoding{filter, level});
+            });
+        }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BenchOutsideView();
+    const std::vector<Image> pictures = ReadPictures(argc - 1, argv + 1);
+    if (!pictures.empty())
+        BenchPng(pictures);
+    return 0;
+}

@@ -1,0 +1,47 @@
+// Reload on rebuild during a flight: the plug-in's file is looked at a few times a second,
+// and each new build that has settled is flown from a private copy of its own.
+#pragma once
+
+#include "orbhost/live/live_session.h"
+#include "orbhost/live/plugin_watch.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace orbhost {
+
+class PluginReload {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit PluginReload(const std::filesystem::path& plugin) : copies_(plugin) {}
+
+    // The private copy to start the flight with.
+    host::Result<std::filesystem::path> FirstCopy();
+
+    // Looks at the file if it is time to; when a new build has settled, flies it in the
+    // session, or says on standard error why it cannot. True when the title has changed.
+    bool Poll(LiveSession& session, Clock::time_point now);
+    // After each frame shown: the first one of a new build says how long it took.
+    void FrameShown();
+
+    // "ORB-1.0.dll, load 2"
+    std::string Name() const;
+    // Why the newest build is not flown; empty when it is.
+    const std::string& problem() const { return problem_; }
+
+  private:
+    bool Load(LiveSession& session, const FileStamp& stamp);
+
+    PluginCopies copies_;
+    std::filesystem::path loaded_; // the copy flown now
+    std::optional<ChangeWatch> watch_;
+    Clock::time_point lastLook_;
+    int loads_ = 0;
+    std::string problem_;
+    std::optional<FileStamp> justLoaded_; // until its first frame is shown
+};
+
+} // namespace orbhost
