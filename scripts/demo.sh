@@ -6,6 +6,7 @@
 set -u
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
+. scripts/stage.sh
 
 log_dir=build/logs
 
@@ -32,20 +33,8 @@ stage_edge_cases() { sh scripts/orbhost.sh --out out/edge_cases --every 1 scenar
 
 mkdir -p "$log_dir" || exit 1
 for stage in setup build fly gif edge_cases; do
-    log=$log_dir/demo-$stage.log
-    printf 'demo: %s ... ' "$stage"
-    start=$(date +%s)
-    (
-        set -e
-        "stage_$stage"
-    ) </dev/null >"$log" 2>&1
-    if [ "$?" -ne 0 ]; then
-        echo "FAILED after $(($(date +%s) - start)) s; the end of its log:"
-        tail -n 40 "$log"
-        echo "demo: the whole log of $stage is $log"
-        exit 1
-    fi
-    echo "done in $(($(date +%s) - start)) s"
+    run_stage demo "$stage" "$log_dir/demo-$stage.log" done
+    [ "$?" -eq 0 ] || exit 1
 done
 
 echo

@@ -7,6 +7,7 @@
 set -u
 cd "$(dirname "$0")/.."
 . scripts/setup.sh
+. scripts/stage.sh
 
 log_dir=build/logs
 stages="setup format native win32 asan memcheck fuzz"
@@ -40,23 +41,11 @@ for stage in $stages; do
         not_run="$not_run $stage"
         continue
     fi
-    log=$log_dir/$stage.log
-    printf 'test: %s ... ' "$stage"
-    start=$(date +%s)
-    # Each stage in a subshell of its own, so that its exit or a failing command under
-    # 'set -e' ends only the stage.
-    (
-        set -e
-        "stage_$stage"
-    ) </dev/null >"$log" 2>&1
+    run_stage test "$stage" "$log_dir/$stage.log" passed
     if [ "$?" -eq 0 ]; then
-        echo "passed in $(($(date +%s) - start)) s"
         passed="$passed $stage"
         continue
     fi
-    echo "FAILED after $(($(date +%s) - start)) s; the end of its log:"
-    tail -n 60 "$log"
-    echo "test: the whole log of $stage is $log"
     failed=$stage
 done
 
