@@ -44,10 +44,10 @@ std::optional<WriteStamp> WriteStampOf(const std::filesystem::path& path) {
     CloseHandle(file);
     if (!known || (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return std::nullopt;
-    return WriteStamp{(std::uintmax_t{facts.nFileSizeHigh} << 32) | facts.nFileSizeLow,
-                      static_cast<std::int64_t>((std::uint64_t{facts.ftLastWriteTime.dwHighDateTime}
-                                                 << 32) |
-                                                facts.ftLastWriteTime.dwLowDateTime)};
+    return WriteStamp{
+        (std::uintmax_t{facts.nFileSizeHigh} << 32) | facts.nFileSizeLow,
+        static_cast<std::int64_t>((std::uint64_t{facts.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  facts.ftLastWriteTime.dwLowDateTime)};
 }
 
 bool SameFileName(const std::filesystem::path& a, const std::filesystem::path& b) {

@@ -16,9 +16,8 @@ namespace {
 
 const std::string Prefix = "orbhost-live-";
 const std::filesystem::path LockName = "flight.lock";
-// A flight takes its lock as soon as it has made its folder: one that has had no lock for
-// this long is of a flight that has ended (the Windows system deletes the lock file of a
-// process that ends without letting it go).
+// A flight takes its lock as soon as it has made its folder, and then copies into it: an
+// empty folder without a lock for this long is of a flight that ended in between.
 constexpr std::chrono::minutes LockLate{1};
 // The folders of builds before the lock cannot tell whether their flight still runs; one
 // that has not changed for a day is taken for ended.
@@ -45,7 +44,7 @@ FolderForm FormOf(const std::filesystem::path& name) {
     if (dash == std::string::npos)
         return IsNumber(rest) ? FolderForm::EarlierBuild : FolderForm::NotOurs;
     return IsNumber(rest.substr(0, dash)) && IsNumber(rest.substr(dash + 1)) ? FolderForm::Locked
-                                                                           : FolderForm::NotOurs;
+                                                                             : FolderForm::NotOurs;
 }
 
 // Removes what is in folder but the entry except, and never what a link leads to.
@@ -92,7 +91,8 @@ host::Result<FlightFolder> MakeFlightFolder(const std::filesystem::path& tempora
     std::string reason = "every name tried was taken";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path folder =
-            temporary / (Prefix + std::to_string(host::ProcessId()) + "-" + std::to_string(random()));
+            temporary /
+            (Prefix + std::to_string(host::ProcessId()) + "-" + std::to_string(random()));
         std::error_code failed;
         if (!std::filesystem::create_directory(folder, failed)) {
             if (failed)
@@ -134,18 +134,21 @@ void RemoveEndedFlights(const std::filesystem::path& temporary,
     for (const std::filesystem::path& folder : ours) {
         if (!host::IsPlainFolder(folder))
             continue;
-        std::error_code unknown, unseen;
+        std::error_code unknown, unseen, unread;
         const std::filesystem::file_time_type changed =
             std::filesystem::last_write_time(folder, unknown);
         const bool locked = std::filesystem::exists(folder / LockName, unseen);
-        if (unknown || unseen)
+        const bool empty = std::filesystem::is_empty(folder, unread);
+        if (unknown || unseen || unread)
             continue;
         if (FormOf(folder.filename()) == FolderForm::EarlierBuild) {
             if (now - changed > EarlierBuildAge) {
                 RemoveAllIn(folder, {});
                 std::filesystem::remove(folder, unknown);
             }
-        } else if (locked || now - changed > LockLate) {
+        } else if (locked || !empty || now - changed > LockLate) {
+            // Copies without a lock are of a flight whose lock file went with its process,
+            // as the Windows system removes it.
             RemoveIfEnded(folder);
         }
     }

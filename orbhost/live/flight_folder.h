@@ -22,9 +22,10 @@ host::Result<FlightFolder> MakeFlightFolder(const std::filesystem::path& tempora
 void RemoveFlightFolder(const FlightFolder& folder);
 
 // Removes the folders in temporary of the flights that have ended, judged at the moment now:
-// an orbhost-live-PID-NUMBER folder whose lock nobody holds, or that has had none for a
-// minute; an orbhost-live-NUMBER folder of an earlier build, which has no lock, when it has
-// not changed for a day. Nothing else is touched, nor anything through a link.
+// an orbhost-live-PID-NUMBER folder whose lock nobody holds, or that holds copies but no
+// lock, or that has been empty without a lock for a minute; an orbhost-live-NUMBER folder of
+// an earlier build, which has no lock, once it has not changed for a day. Nothing else is
+// touched, nor anything through a link.
 void RemoveEndedFlights(const std::filesystem::path& temporary,
                         std::filesystem::file_time_type now);
 

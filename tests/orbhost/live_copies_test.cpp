@@ -46,7 +46,7 @@ void PutCopy(const std::filesystem::path& folder) {
     Write(folder / "1" / "ORB-1.0.dll", "a build");
 }
 
-enum class Setup { HeldLock, FreeLock, NoLock, PlainFile, LinkToFolder };
+enum class Setup { HeldLock, FreeLock, NoLock, EmptyNoLock, PlainFile, LinkToFolder };
 
 struct StaleCase {
     const char* name;
@@ -59,8 +59,9 @@ struct StaleCase {
 const StaleCase StaleCases[] = {
     {"orbhost-live-7-1", Setup::HeldLock, 48h, true},
     {"orbhost-live-7-2", Setup::FreeLock, 0s, false},
-    {"orbhost-live-7-3", Setup::NoLock, 10s, true}, // its flight is about to take its lock
-    {"orbhost-live-7-4", Setup::NoLock, 2min, false},
+    {"orbhost-live-7-3", Setup::EmptyNoLock, 10s, true}, // its flight is taking its lock
+    {"orbhost-live-7-4", Setup::EmptyNoLock, 2min, false},
+    {"orbhost-live-7-5", Setup::NoLock, 0s, false},  // its lock went with its process
     {"orbhost-live-12345", Setup::NoLock, 2h, true}, // an earlier build's, maybe flying
     {"orbhost-live-12346", Setup::NoLock, 48h, false},
     {"orbhost-live-12347", Setup::FreeLock, 2h, true},
@@ -78,7 +79,8 @@ TEST(EndedFlights, RemovesTheFoldersOfEndedFlightsAndNothingElse) {
     int row = 0;
     for (const StaleCase& stale : StaleCases) {
         SCOPED_TRACE(stale.name);
-        const std::filesystem::path temporary = EmptyFolder("ended_flights_" + std::to_string(row++));
+        const std::filesystem::path temporary =
+            EmptyFolder("ended_flights_" + std::to_string(row++));
         const std::filesystem::path folder = temporary / stale.name;
         const std::filesystem::path elsewhere = EmptyFolder(temporary.string() + "_elsewhere");
         std::optional<host::FileLock> held;
@@ -101,6 +103,9 @@ TEST(EndedFlights, RemovesTheFoldersOfEndedFlightsAndNothingElse) {
             std::filesystem::create_directory(folder);
             PutCopy(folder);
             break;
+        case Setup::EmptyNoLock:
+            std::filesystem::create_directory(folder);
+            break;
         case Setup::PlainFile:
             Write(folder, "the user's");
             break;
@@ -117,7 +122,7 @@ TEST(EndedFlights, RemovesTheFoldersOfEndedFlightsAndNothingElse) {
         const std::filesystem::file_time_type made = std::filesystem::last_write_time(folder);
         RemoveEndedFlights(temporary, made + stale.age);
         EXPECT_EQ(std::filesystem::exists(folder), stale.stays);
-        if (stale.stays && stale.setup != Setup::PlainFile) {
+        if (stale.stays && stale.setup != Setup::PlainFile && stale.setup != Setup::EmptyNoLock) {
             EXPECT_EQ(Contents(folder / "1" / "ORB-1.0.dll"), "a build");
         }
         if (stale.setup == Setup::PlainFile) {
@@ -178,8 +183,10 @@ TEST(PluginCap, RefusesAFileFarLargerThanAPluginCanBe) {
     } cases[] = {
         {27'165, ""},
         {std::uintmax_t{256} << 20, ""},
-        {(std::uintmax_t{256} << 20) + 1, "big.dll is 257 MB, larger than a plug-in can be (256 MB at most)"},
-        {std::uintmax_t{3} << 30, "big.dll is 3072 MB, larger than a plug-in can be (256 MB at most)"},
+        {(std::uintmax_t{256} << 20) + 1,
+         "big.dll is 257 MB, larger than a plug-in can be (256 MB at most)"},
+        {std::uintmax_t{3} << 30,
+         "big.dll is 3072 MB, larger than a plug-in can be (256 MB at most)"},
     };
     for (const auto& size : cases) {
         const host::Result<> fits = FitsAPlugin("big.dll", FileStamp{true, size.size, 0});
@@ -229,7 +236,8 @@ TEST(CopyAtMost, CopiesWholeOrLeavesNothing) {
     for (const auto& copy : cases) {
         SCOPED_TRACE(copy.says);
         const std::filesystem::path to = folder / "to";
-        const host::Result<std::uintmax_t> copied = CopyAtMost(folder / "from", to, copy.limit, *copy.stop);
+        const host::Result<std::uintmax_t> copied =
+            CopyAtMost(folder / "from", to, copy.limit, *copy.stop);
         if (*copy.says == '\0') {
             ASSERT_TRUE(copied) << copied.error();
             EXPECT_EQ(*copied, 4u);
