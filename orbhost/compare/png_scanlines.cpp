@@ -164,7 +164,10 @@ host::Result<Picture> DecodeScanlines(const PngParts& parts, PngImageData& data)
     std::vector<unsigned char> row, above;
     const std::span<const Pass> passes(header.interlaced ? std::span<const Pass>(Adam7)
                                                          : std::span<const Pass>(WholePicture));
-    for (const Pass& pass : passes) {
+    for (std::size_t p = 0; p < passes.size(); ++p) {
+        const Pass& pass = passes[p];
+        // An interlaced picture's rows come in passes, each over every row a few times.
+        const std::string inPass = header.interlaced ? " in pass " + std::to_string(p + 1) : "";
         const std::uint32_t columns = Count(header.width, pass.x, pass.xStep);
         const std::uint32_t rows = Count(header.height, pass.y, pass.yStep);
         if (columns == 0 || rows == 0)
@@ -179,7 +182,7 @@ host::Result<Picture> DecodeScanlines(const PngParts& parts, PngImageData& data)
             const std::uint32_t y = pass.y + r * pass.yStep;
             const std::span<unsigned char> bytes(row.data() + 1, rowBytes);
             if (!Unfilter(row[0], bytes, above, bytesPerPixel))
-                return host::Failure{"row " + std::to_string(y) + " has filter type " +
+                return host::Failure{"row " + std::to_string(y) + inPass + " has filter type " +
                                      std::to_string(row[0]) + ", not one of PNG's 0 to 4"};
             std::uint32_t* out =
                 picture.pixels.data() + static_cast<std::size_t>(y) * header.width + pass.x;

@@ -287,6 +287,9 @@ TEST(PngReading, RefusesABrokenPictureSayingWhatIsWrong) {
          " is a broken PNG: filter method 1 is not PNG's 0"},
         {"filter_type", Png(GoodHeader, Bytes({5, 1, 2, 3, 4, 5, 6})),
          " is a broken PNG: row 0 has filter type 5, not one of PNG's 0 to 4"},
+        // The first row of the sixth pass, the second pixel of row 0.
+        {"interlaced_filter_type", Png(Header(2, 1, 8, 0, 1), Bytes({0, 0, 9, 0})),
+         " is a broken PNG: row 0 in pass 6 has filter type 9, not one of PNG's 0 to 4"},
         {"rows_short", Png(Header(2, 2, 8, 2), GoodRows),
          " is a broken PNG: its image data ends early"},
         {"rows_long", Png(GoodHeader, GoodRows + GoodRows),
