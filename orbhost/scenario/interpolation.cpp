@@ -10,10 +10,29 @@ namespace orbhost {
 
 namespace {
 
+constexpr double Largest = std::numeric_limits<double>::max();
+
+// Past the second end, where the line may leave the doubles' range: it stops at the largest
+// double of its sign, as a value the host could hand out.
+double Beyond(double from, double to, double share) {
+    // A level line: key frames a hair apart make the share infinite, and 0 times that NaN.
+    if (from == to)
+        return to;
+    // Worked in quarters, the difference and the sum stay finite unless the step is so long
+    // that the line is beyond the range whatever the start; powers of two keep the bits.
+    constexpr double Quarter = 0.25;
+    const double quarters = from * Quarter + (to * Quarter - from * Quarter) * share;
+    if (std::abs(quarters) <= Largest * Quarter)
+        return quarters / Quarter;
+    return std::copysign(Largest, quarters);
+}
+
 double Mix(double from, double to, double share) {
     const double mixed = from + (to - from) * share;
     if (std::isfinite(mixed))
         return mixed;
+    if (share > 1.0)
+        return Beyond(from, to, share);
     // Ends far apart on either side of zero: their difference overflows (and infinity times
     // a share of 0 is NaN), but a weighted sum of the two stays between them.
     return from * (1.0 - share) + to * share;
@@ -49,8 +68,8 @@ double WrapHeading(double degrees) {
 // The host hands some values out as floats; a larger double would reach the plug-in as
 // infinity.
 float FloatOf(double value) {
-    constexpr double Largest = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(value, -Largest, Largest));
+    constexpr double LargestFloat = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -LargestFloat, LargestFloat));
 }
 
 } // namespace

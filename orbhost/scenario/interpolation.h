@@ -13,7 +13,8 @@ namespace orbhost {
 // inverted resolved to Yes or No (Auto: the wrapped roll is beyond 90 degrees either way).
 // Before the first key frame the first one holds, after the last the last one; inverted
 // is taken from the key frame at or before time. After an onward key frame the values go
-// on along the line from the key frame before through it.
+// on along the line from the key frame before through it, up to the largest double of
+// either sign, so that every value stays finite.
 FlightValues ValuesAt(const std::vector<KeyFrame>& keyFrames, double time);
 
 // Values as ValuesAt hands them out: roll and heading wrapped, inverted resolved.

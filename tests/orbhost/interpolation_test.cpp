@@ -164,3 +164,46 @@ TEST(Interpolation, OrdinaryScenariosInterpolateAsTheStraightLineFormulaDoes) {
         ASSERT_EQ(state.airspeed, static_cast<float>(got.airspeed)) << i;
     }
 }
+
+TEST(Interpolation, GoesOnAlongTheLineWithinTheDoublesAfterAnOnwardKeyFrame) {
+    constexpr double Most = std::numeric_limits<double>::max();
+    constexpr double Half = 0x1p1023; // half the doubles' range, so that sums of it overflow
+    struct Case {
+        const char* what;
+        double firstTime, secondTime, from, to, time;
+        double expected; // worked out by hand
+    };
+    const Case cases[] = {
+        {"a turn far too fast, past the largest double", 0.0, 0.001, 0.0, 1e305, 100.0, Most},
+        {"the same downwards", 0.0, 0.001, 0.0, -1e305, 100.0, -Most},
+        {"ends a whole range apart", 0.0, 1.0, -Most, Most, 2.0, Most},
+        // The step overflows but the line comes back: Half + (Half/2 - Half) * 5.
+        {"a step past the range that the line undoes", 0.0, 1.0, Half, Half / 2, 5.0, -1.5 * Half},
+        // Key frames a hair apart: the share of the line is infinite.
+        {"a level line, steep in time", 0.0, 5e-324, 3.0, 3.0, 50.0, 3.0},
+        {"a rising line, steep in time", 0.0, 5e-324, 1.0, 2.0, 50.0, Most},
+        {"a falling line, steep in time", 0.0, 5e-324, 1.0, 0.0, 50.0, -Most},
+        {"an ordinary line", 1.0, 2.0, 1.0, 2.0, 4.0, 4.0},
+    };
+    for (const Case& c : cases) {
+        const FlightValues a{c.from, c.from, Inverted::No, c.from, c.from, c.from, c.from};
+        const FlightValues b{c.to, c.to, Inverted::No, c.to, c.to, c.to, c.to};
+        const std::vector<KeyFrame> frames = {KeyFrame{c.firstTime, a},
+                                              KeyFrame{c.secondTime, b, true}};
+        const FlightValues v = ValuesAt(frames, c.time);
+        // Pitch, airspeed, height and vertical speed as they are; roll and heading wrapped.
+        for (double value : {v.pitch, v.airspeed, v.height, v.verticalSpeed})
+            EXPECT_EQ(value, c.expected) << c.what;
+        EXPECT_EQ(v.roll, ResolvedValues(FlightValues{0.0, c.expected}).roll) << c.what;
+        EXPECT_EQ(
+            v.heading,
+            ResolvedValues(FlightValues{0.0, 0.0, Inverted::No, 0.0, 0.0, c.expected}).heading)
+            << c.what;
+        const host::AircraftState state = HostStateOf(v);
+        for (double value : {state.attitude[0], state.attitude[1], state.attitude[2]})
+            EXPECT_TRUE(std::isfinite(value)) << c.what;
+        for (float value :
+             {state.airspeed, state.heightAboveGround, state.heading, state.verticalSpeed})
+            EXPECT_TRUE(std::isfinite(value)) << c.what;
+    }
+}

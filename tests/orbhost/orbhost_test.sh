@@ -103,6 +103,11 @@ events() {
     grep -q '^frame,time_s,pitch_rad,' o/frames.csv || fail "frames.csv has no header"
     grep -q 'DrawHook median [0-9.]* us, worst [0-9.]* us; own median [0-9.]* us, host services median [0-9.]* us' err.txt ||
         fail "no DrawHook times split into the plug-in's own and the host's"
+    # A line too steep for the doubles goes on at the largest of them: the plug-in is handed
+    # finite values to the end.
+    printf 'rate 1\nat 0 heading 0\nat 0.001 heading 1e305 onward\nend 100\n' >steep.scn
+    expect 0 "101 frames drawn" "$@" --out steep --every 0 --sheet 0 steep.scn
+    ! grep -qi 'nan\|inf' steep/frames.csv || fail "a value is not finite: $(tail -n 1 steep/frames.csv)"
 }
 
 # A second run removes what the first wrote and nothing else; a second run cannot write into

@@ -31,6 +31,10 @@ printf 'rate 1\nscreen 64 48\nat 0 pitch 0\nat 0 key W\nat 1 pitch 10\nend 1\n' 
 "$@" --out again --sheet 0 level.scn </dev/null 2>/dev/null || fail "no second flight"
 "$@" --out pitched --sheet 0 pitched.scn </dev/null 2>/dev/null || fail "no pictures of pitched.scn"
 mkdir -p fewer && cp level/frame_00000.png fewer/
+# A picture whose image data no longer matches its CRC: the last chunk's CRC zeroed.
+cp level/frame_00000.png broken.png
+size=$(wc -c <broken.png)
+printf '\000\000\000\000' | dd of=broken.png bs=1 seek=$((size - 16)) conv=notrunc 2>/dev/null
 
 while IFS='|' read -r want text arguments; do
     eval "expect \"\$want\" \"\$text\" \"\$@\" $arguments"
@@ -45,6 +49,7 @@ done <<CASES
 2|--bogus|compare level again --bogus
 2|level/plugin.log is not a PNG picture|compare level/plugin.log again/plugin.log
 2|cannot open missing.png|compare missing.png level/frame_00000.png
+2|broken.png is a broken PNG: the CRC of chunk 'IDAT' is wrong|compare level/frame_00000.png broken.png
 2|cannot compare a folder with a file|compare level again/frame_00000.png
 2|whose pictures the diff pictures would overwrite|compare level pitched --diff pitched
 1|the diff picture is diffs/frame_00001.png|compare level pitched --diff diffs
