@@ -71,8 +71,8 @@ void Abandon(FaultKind kind, const std::string& where) {
     EndProcess(kind == FaultKind::Interrupted ? guard.interruptedStatus : guard.abandonedStatus);
 }
 
-std::optional<FaultKind> CallWatch::Look(std::uint32_t calls, Clock::time_point now,
-                                         double timeout, bool interrupted) {
+std::optional<FaultKind> CallWatch::Look(std::uint32_t calls, Clock::time_point now, double timeout,
+                                         bool interrupted) {
     if (calls != seen_) {
         seen_ = calls;
         since_ = now;

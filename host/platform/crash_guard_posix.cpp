@@ -61,8 +61,9 @@ struct Caught {
     int code = 0;
     std::uintptr_t faultAddress = 0;
     std::uintptr_t access = 0;
-    std::uintptr_t address = 0;      // of the instruction
-    std::uintptr_t stackPointer = 0; // when it was caught: the sanitizer's shadow goes up from there
+    std::uintptr_t address = 0; // of the instruction
+    std::uintptr_t stackPointer =
+        0; // when it was caught: the sanitizer's shadow goes up from there
 };
 
 Caught caught;
@@ -99,7 +100,8 @@ constexpr std::chrono::milliseconds StopAttemptGap{10};
 #if defined(__x86_64__)
 void SendBack(ucontext_t& context) {
     caught.stackPointer = StackPointer(context);
-    context.uc_mcontext.gregs[REG_RIP] = static_cast<greg_t>(reinterpret_cast<std::uintptr_t>(&ComeBack));
+    context.uc_mcontext.gregs[REG_RIP] =
+        static_cast<greg_t>(reinterpret_cast<std::uintptr_t>(&ComeBack));
     context.uc_mcontext.gregs[REG_RSP] = static_cast<greg_t>(stackBack);
 }
 #endif

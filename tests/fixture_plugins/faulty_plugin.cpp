@@ -72,8 +72,8 @@ volatile int bottom = 1 << 30;
 }
 
 [[maybe_unused]] __attribute__((noinline)) void CallDrawTextBadly(Frame* frame) {
-    using DrawTextFn = std::int32_t(HOST_CALL*)(Frame*, unsigned char*, std::int32_t,
-                                                std::int32_t, std::uint32_t, const char*);
+    using DrawTextFn = std::int32_t(HOST_CALL*)(Frame*, unsigned char*, std::int32_t, std::int32_t,
+                                                std::uint32_t, const char*);
     // A font record where none can be: the host reads it.
     ServiceAt<DrawTextFn>(SlotDrawText)(frame, reinterpret_cast<unsigned char*>(16), 0, 0, 0,
                                         "text");
