@@ -66,6 +66,7 @@ class ProgramHost {
     int outputError() const { return outputError_; }
 
     host::Host& host() { return host_; }
+    const host::Host& host() const { return host_; }
     const Image& screen() const { return screen_; }
     // The font a record names, or null if the record holds no font loaded by this host.
     const Font* FontOf(const unsigned char* record) const;

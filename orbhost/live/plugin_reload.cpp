@@ -29,6 +29,7 @@ host::Result<std::filesystem::path> PluginReload::FirstCopy() {
         return copy;
     watch_.emplace(stamp);
     loads_ = 1;
+    loadNumber_ = 1;
     loaded_ = *copy;
     return copy;
 }
@@ -48,9 +49,17 @@ bool PluginReload::Load(LiveSession& session, const FileStamp& stamp) {
     const host::Result<std::filesystem::path> copy = copies_.Copy();
     const host::Result<std::string> reloaded =
         copy ? session.Reload(*copy) : host::Result<std::string>(host::Failure{copy.error()});
-    if (reloaded) {
-        ++loads_;
+    if (reloaded || session.faulted()) {
+        good_ = loaded_;
+        goodNumber_ = loadNumber_;
         loaded_ = *copy;
+        loadNumber_ = ++loads_;
+    }
+    if (session.faulted()) {
+        GoBack(session);
+        return true;
+    }
+    if (reloaded) {
         justLoaded_ = stamp;
         problem_.clear();
         error = *reloaded;
@@ -58,10 +67,40 @@ bool PluginReload::Load(LiveSession& session, const FileStamp& stamp) {
         error = copy ? AboutOriginal(reloaded.error(), *copy, copies_.original()) : copy.error();
         problem_ = "the new file is not flown: " + error;
     }
-    copies_.RemoveAllBut(loaded_);
+    copies_.RemoveAllBut(loaded_, good_);
     if (!error.empty())
         std::fprintf(stderr, "orbhost: %s: %s\n", Name().c_str(), EscapedText(error).c_str());
     return true;
+}
+
+bool PluginReload::GoBack(LiveSession& session) {
+    const host::PluginFault fault = *session.fault();
+    const std::string faulted = Name();
+    const int faultedNumber = loadNumber_;
+    justLoaded_.reset();
+    if (good_.empty()) {
+        std::fprintf(stderr, "orbhost: %s: %s; there is no earlier build to go back to\n",
+                     faulted.c_str(), EscapedText(host::FaultText(fault)).c_str());
+        return false;
+    }
+    loaded_ = good_;
+    loadNumber_ = goodNumber_;
+    good_.clear();
+    const host::Result<std::string> reloaded = session.Reload(loaded_);
+    const bool flying = reloaded && !session.faulted();
+    const std::string why = flying     ? ""
+                            : reloaded ? host::FaultText(*session.fault())
+                                       : reloaded.error();
+    std::fprintf(stderr, "orbhost: %s: %s; back to load %d%s\n", faulted.c_str(),
+                 EscapedText(host::FaultText(fault)).c_str(), loadNumber_,
+                 flying ? "" : (", which cannot be flown either: " + EscapedText(why)).c_str());
+    const char* verb = fault.kind == host::FaultKind::Crashed ? " crashed in "
+                       : fault.kind == host::FaultKind::Hung  ? " hung in "
+                                                              : " was stopped in ";
+    problem_ = "load " + std::to_string(faultedNumber) + verb + fault.call + ", back to load " +
+               std::to_string(loadNumber_);
+    copies_.RemoveAllBut(loaded_);
+    return flying;
 }
 
 void PluginReload::FrameShown() {
@@ -75,7 +114,7 @@ void PluginReload::FrameShown() {
 }
 
 std::string PluginReload::Name() const {
-    return copies_.original().filename().string() + ", load " + std::to_string(loads_);
+    return copies_.original().filename().string() + ", load " + std::to_string(loadNumber_);
 }
 
 } // namespace orbhost

@@ -69,14 +69,16 @@ host::Result<std::filesystem::path> PluginCopies::Copy() {
     return copy;
 }
 
-void PluginCopies::RemoveAllBut(const std::filesystem::path& loaded) {
+void PluginCopies::RemoveAllBut(const std::filesystem::path& loaded,
+                                const std::filesystem::path& kept) {
     std::error_code failed;
     std::filesystem::directory_iterator entries(folder_, failed);
     if (failed)
         return;
     std::vector<std::filesystem::path> others;
     for (const std::filesystem::directory_entry& entry : entries)
-        if (entry.path() != loaded.parent_path())
+        if (entry.path() != loaded.parent_path() &&
+            (kept.empty() || entry.path() != kept.parent_path()))
             others.push_back(entry.path());
     for (const std::filesystem::path& other : others)
         std::filesystem::remove_all(other, failed);

@@ -53,8 +53,9 @@ class PluginCopies {
 
     // Copies the file as it is now; the copy's path.
     host::Result<std::filesystem::path> Copy();
-    // Removes every copy but the one of the module loaded now.
-    void RemoveAllBut(const std::filesystem::path& loaded);
+    // Removes every copy but the one of the module loaded now and the one kept to go back
+    // to (empty: none).
+    void RemoveAllBut(const std::filesystem::path& loaded, const std::filesystem::path& kept = {});
 
     const std::filesystem::path& original() const { return original_; }
 
