@@ -126,7 +126,7 @@ void HandOn(int signal, siginfo_t* info, void* context) {
 }
 
 void OnCrash(int signal, siginfo_t* info, void* raw) {
-    if (!Catches || Guard().depth == 0 || !pthread_equal(pthread_self(), callingThread)) {
+    if (!Catches || !Guard().Running() || !pthread_equal(pthread_self(), callingThread)) {
         HandOn(signal, info, raw);
         return;
     }
@@ -273,7 +273,7 @@ bool Recovered() {
     const std::string what =
         caught.kind == FaultKind::Crashed ? CaughtText() : StoppedText(caught.kind, state.timeout);
     state.fault = state.FaultHere(caught.kind, what, Where(caught.address));
-    state.depth = 0;
+    state.depth = state.depthOutside;
     state.calls.fetch_add(1);
     return false;
 }
@@ -348,7 +348,7 @@ void GuardModule(ModuleHandle module) {
 bool RunGuarded(const char* call, void (*function)(void*), void* context) {
     GuardState& state = Guard();
     // A call inside a call is the outer one's: a fault takes both back.
-    if (!state.installed || state.depth > 0 || !pthread_equal(pthread_self(), callingThread)) {
+    if (!state.installed || state.Running() || !pthread_equal(pthread_self(), callingThread)) {
         state.Push(call, false);
         function(context);
         state.Pop();
@@ -358,6 +358,7 @@ bool RunGuarded(const char* call, void (*function)(void*), void* context) {
     // Far enough below this frame for the way back to run without touching it, aligned as
     // a call leaves the stack.
     stackBack = ((stackTop - 4096) & ~static_cast<std::uintptr_t>(15)) - sizeof(void*);
+    state.depthOutside = state.depth;
     if (sigsetjmp(comeBack, 0) != 0)
         return Recovered();
     state.Push(call, false);

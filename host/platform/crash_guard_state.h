@@ -23,6 +23,7 @@ struct GuardState {
     static constexpr int Deepest = 16;
     GuardLevel levels[Deepest] = {};
     int depth = 0;
+    int depthOutside = 0; // when the outermost call began: what a fault goes back to
     std::int64_t frame = -1;
     // Counts the outermost calls' starts and ends: odd while one runs. The watchdog reads it
     // from its own thread.
@@ -39,6 +40,8 @@ struct GuardState {
         ++depth;
     }
     void Pop() { --depth; }
+    // Whether an outermost guarded call is running, the one that a fault goes back to.
+    bool Running() const { return calls.load() % 2 == 1; }
     // A fault of this kind in the innermost call running now.
     PluginFault FaultHere(FaultKind kind, std::string what, std::string where) const;
 };

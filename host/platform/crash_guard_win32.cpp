@@ -70,7 +70,7 @@ void SendBack(CONTEXT& context) {
 }
 
 LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* pointers) {
-    if (Guard().depth == 0 || GetCurrentThreadId() != callingThread)
+    if (!Guard().Running() || GetCurrentThreadId() != callingThread)
         return earlierFilter != nullptr ? earlierFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
     const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
     caught.kind = FaultKind::Crashed;
@@ -203,12 +203,12 @@ DWORD WINAPI Watchdog(void*) {
 }
 
 // Back from a fault: the fault in words, and the bookkeeping as before the call.
-bool Recovered(int depthBefore) {
+bool Recovered() {
     GuardState& state = Guard();
     const std::string what =
         caught.kind == FaultKind::Crashed ? CaughtText() : StoppedText(caught.kind, state.timeout);
     state.fault = state.FaultHere(caught.kind, what, Where(caught.address));
-    state.depth = depthBefore;
+    state.depth = state.depthOutside;
     state.calls.fetch_add(1);
     return false;
 }
@@ -253,7 +253,7 @@ void GuardModule(ModuleHandle module) {
 bool RunGuarded(const char* call, void (*function)(void*), void* context) {
     GuardState& state = Guard();
     // A call inside a call is the outer one's: a fault takes both back.
-    if (!state.installed || state.depth > 0 || GetCurrentThreadId() != callingThread) {
+    if (!state.installed || state.Running() || GetCurrentThreadId() != callingThread) {
         state.Push(call, false);
         function(context);
         state.Pop();
@@ -265,8 +265,9 @@ bool RunGuarded(const char* call, void (*function)(void*), void* context) {
     stackBack = ((reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - 4096) &
                  ~static_cast<std::uintptr_t>(15)) -
                 sizeof(void*);
+    state.depthOutside = state.depth;
     if (__builtin_setjmp(comeBack) != 0)
-        return Recovered(0);
+        return Recovered();
     state.Push(call, false);
     state.calls.fetch_add(1);
     function(context);
