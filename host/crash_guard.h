@@ -45,7 +45,8 @@ void InstallCrashGuard(double timeoutSeconds, int abandonedStatus, int interrupt
 bool CrashGuardInstalled();
 
 // The module whose code is the plug-in's: a call that does not return is stopped only while
-// its thread runs there, never inside the host or the system.
+// its thread runs there, never inside the host or the system. The first starts the
+// watchdog.
 void GuardModule(ModuleHandle module);
 
 // Runs function(context) as the plug-in's call named call; false when it crashed or was

@@ -324,18 +324,23 @@ void InstallCrashGuard(double timeoutSeconds, int abandonedStatus, int interrupt
     action.sa_sigaction = &OnStop;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
     sigaction(StopSignal, &action, nullptr);
-    // The watchdog takes no signal of the calling thread's.
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-    pthread_t watchdog;
-    if (pthread_create(&watchdog, nullptr, &Watchdog, nullptr) == 0)
-        pthread_detach(watchdog);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     state.installed = true;
 }
 
 void GuardModule(ModuleHandle module) {
+    // The watchdog starts with the first plug-in: a run that loads none starts no thread.
+    // It takes no signal of the calling thread's.
+    static bool watching = false;
+    if (Guard().installed && !watching) {
+        sigset_t all, before;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &before);
+        pthread_t watchdog;
+        watching = pthread_create(&watchdog, nullptr, &Watchdog, nullptr) == 0;
+        if (watching)
+            pthread_detach(watchdog);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
     link_map* map = nullptr;
     if (dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
         return;

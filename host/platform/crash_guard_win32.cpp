@@ -236,13 +236,18 @@ void InstallCrashGuard(double timeoutSeconds, int abandonedStatus, int interrupt
                          FALSE, 0))
         return;
     earlierFilter = SetUnhandledExceptionFilter(&OnUnhandled);
-    HANDLE watchdog = CreateThread(nullptr, 64 * 1024, &Watchdog, nullptr, 0, nullptr);
-    if (watchdog != nullptr)
-        CloseHandle(watchdog);
     state.installed = true;
 }
 
 void GuardModule(ModuleHandle module) {
+    // The watchdog starts with the first plug-in: a run that loads none starts no thread.
+    static bool watching = false;
+    if (Guard().installed && !watching) {
+        HANDLE watchdog = CreateThread(nullptr, 64 * 1024, &Watchdog, nullptr, 0, nullptr);
+        watching = watchdog != nullptr;
+        if (watchdog != nullptr)
+            CloseHandle(watchdog);
+    }
     const auto base = reinterpret_cast<std::uintptr_t>(module);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
     const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
