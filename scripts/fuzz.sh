@@ -21,5 +21,6 @@ for target in draw_hook clipper; do
         exit 1
     }
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build/fuzz/$target.log" | tail -n 1)
-    echo "fuzz: $target ran $runs inputs in $seconds s, no property broken"
+    pace=$(sed -n 's/^stat::average_exec_per_sec: *//p' "build/fuzz/$target.log" | tail -n 1)
+    echo "fuzz: $target ran $runs inputs in $seconds s ($pace a second), no property broken"
 done

@@ -15,6 +15,7 @@
 #include "orbhost/live/live_window.h"
 #include "orbhost/live/plugin_reload.h"
 #include "orbhost/live/recording_file.h"
+#include "orbhost/live/same_file.h"
 #include "orbhost/message_text.h"
 #include "orbhost/output/file_writing.h"
 #include "orbhost/output/png_writer.h"
@@ -48,6 +49,26 @@ host::Result<> Writable(const std::filesystem::path& path) {
     const host::Result<PartFile> trial = PartFile::Open(path);
     if (!trial)
         return host::Failure{trial.error()};
+    return host::Done{};
+}
+
+// A flight's files must be apart from each other and from the scenario it plays: else
+// the screenshot replaces the recording, or the recording the scenario.
+host::Result<> FilesApart(const Options& options) {
+    struct Named {
+        std::string name;
+        const std::filesystem::path* path;
+    };
+    const Named files[] = {{"--record", &options.record},
+                           {"--screenshot", &options.screenshot},
+                           {"the scenario", &options.scenario}};
+    for (std::size_t i = 0; i < 2; ++i)
+        for (std::size_t j = i + 1; j < 3; ++j)
+            if (!files[i].path->empty() && !files[j].path->empty() &&
+                SameFile(*files[i].path, *files[j].path))
+                return host::Failure{files[i].name + " " + host::PathText(*files[i].path) +
+                                     " and " + files[j].name + " " +
+                                     host::PathText(*files[j].path) + " are one file"};
     return host::Done{};
 }
 
@@ -266,6 +287,14 @@ int RunLive(const Options& options) {
         if (const host::Result<> writable = path->empty() ? host::Done{} : Writable(*path);
             !writable)
             return Fail(writable.error());
+    if (const host::Result<> apart = FilesApart(options); !apart)
+        return Fail(apart.error(), ExitBadInput);
+    // Copied before the window opens, which would not answer meanwhile; the copies go after
+    // the host that loaded them.
+    PluginReload reload(PluginOf(options));
+    const host::Result<std::filesystem::path> copy = reload.FirstCopy();
+    if (!copy)
+        return Fail(copy.error());
     host::Result<std::unique_ptr<LiveWindow>> opened =
         OpenLiveWindow(FirstLiveTitle(), scenario.screenWidth, scenario.screenHeight);
     if (!opened)
@@ -294,11 +323,6 @@ int RunLive(const Options& options) {
     {
         // The plug-in's diagnostic lines would flood the terminal at the frame rate.
         host::StdoutRedirect quiet(host::NullDevice());
-        // The copies go after the host that loaded them.
-        PluginReload reload(PluginOf(options));
-        const host::Result<std::filesystem::path> copy = reload.FirstCopy();
-        if (!copy)
-            return Fail(copy.error());
         ProgramHost host(FontFolderOf(options));
         host.SetScreen(scenario.screenWidth, scenario.screenHeight);
         if (const host::Result<> started = host.Start(*copy); !started)

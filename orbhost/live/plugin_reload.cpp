@@ -24,6 +24,8 @@ std::string AboutOriginal(std::string message, const std::filesystem::path& copy
 
 host::Result<std::filesystem::path> PluginReload::FirstCopy() {
     const FileStamp stamp = StampOf(copies_.original());
+    if (const host::Result<> fits = FitsAPlugin(copies_.original(), stamp); !fits)
+        return host::Failure{fits.error()};
     host::Result<std::filesystem::path> copy = copies_.Copy();
     if (!copy)
         return copy;
@@ -38,15 +40,50 @@ bool PluginReload::Poll(LiveSession& session, Clock::time_point now) {
     if (!watch_ || now - lastLook_ < LookEvery)
         return false;
     lastLook_ = now;
+    if (copying_)
+        return TakeCopy(session);
     const FileStamp stamp = StampOf(copies_.original());
     if (!watch_->Look(stamp, now))
         return false;
-    return Load(session, stamp);
+    changeSeen_ = watch_->seenSince();
+    if (const host::Result<> started = StartCopy(stamp); !started)
+        return Load(session, host::Failure{started.error()});
+    return false;
 }
 
-bool PluginReload::Load(LiveSession& session, const FileStamp& stamp) {
+host::Result<> PluginReload::StartCopy(const FileStamp& stamp) {
+    if (const host::Result<> fits = FitsAPlugin(copies_.original(), stamp); !fits)
+        return fits;
+    const host::Result<std::filesystem::path> place = copies_.NextPlace();
+    if (!place)
+        return host::Failure{place.error()};
+    copying_.emplace(copies_.original(), stamp, *place);
+    return host::Done{};
+}
+
+// A file that changed while it was copied has another stamp, which the watch tries once it
+// has settled.
+bool PluginReload::TakeCopy(LiveSession& session) {
+    const BuildCopy::State state = copying_->Look();
+    if (state == BuildCopy::State::Copying)
+        return false;
+    const std::filesystem::path copy = copying_->to();
+    const std::string error = copying_->error();
+    copying_.reset();
+    if (state == BuildCopy::State::Failed)
+        return Load(session, host::Failure{error});
+    if (state == BuildCopy::State::Copied)
+        return Load(session, copy);
+    copies_.RemoveAllBut(loaded_, good_);
+    std::fprintf(
+        stderr,
+        "orbhost: %s: the file changed while it was copied; tried again once it holds still\n",
+        Name().c_str());
+    return false;
+}
+
+bool PluginReload::Load(LiveSession& session, const host::Result<std::filesystem::path>& copy) {
     std::string error;
-    const host::Result<std::filesystem::path> copy = copies_.Copy();
     const host::Result<std::string> reloaded =
         copy ? session.Reload(*copy) : host::Result<std::string>(host::Failure{copy.error()});
     if (reloaded || session.faulted()) {
@@ -60,7 +97,7 @@ bool PluginReload::Load(LiveSession& session, const FileStamp& stamp) {
         return true;
     }
     if (reloaded) {
-        justLoaded_ = stamp;
+        justLoaded_ = true;
         problem_.clear();
         error = *reloaded;
     } else {
@@ -77,7 +114,7 @@ bool PluginReload::GoBack(LiveSession& session) {
     const host::PluginFault fault = *session.fault();
     const std::string faulted = Name();
     const int faultedNumber = loadNumber_;
-    justLoaded_.reset();
+    justLoaded_ = false;
     if (good_.empty()) {
         std::fprintf(stderr, "orbhost: %s: %s; there is no earlier build to go back to\n",
                      faulted.c_str(), EscapedText(host::FaultText(fault)).c_str());
@@ -106,11 +143,10 @@ bool PluginReload::GoBack(LiveSession& session) {
 void PluginReload::FrameShown() {
     if (!justLoaded_)
         return;
-    const auto changed = std::chrono::file_clock::to_sys(justLoaded_->time);
-    const std::chrono::duration<double> since = std::chrono::system_clock::now() - changed;
-    std::fprintf(stderr, "orbhost: %s: first frame %.2f s after the file changed\n", Name().c_str(),
-                 since.count());
-    justLoaded_.reset();
+    const std::chrono::duration<double> since = Clock::now() - changeSeen_;
+    std::fprintf(stderr, "orbhost: %s: first frame %.2f s after the change was seen\n",
+                 Name().c_str(), since.count());
+    justLoaded_ = false;
 }
 
 std::string PluginReload::Name() const {

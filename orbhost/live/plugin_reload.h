@@ -1,5 +1,6 @@
 // Reload on rebuild during a flight: the plug-in's file is looked at a few times a second,
-// and each new build that has settled is flown from a private copy of its own.
+// and each new build that has settled is flown from a private copy of its own, made on a
+// thread of its own while the window flies on.
 #pragma once
 
 #include "orbhost/live/live_session.h"
@@ -38,19 +39,25 @@ class PluginReload {
     const std::string& problem() const { return problem_; }
 
   private:
-    bool Load(LiveSession& session, const FileStamp& stamp);
+    // Starts copying a build that has settled.
+    host::Result<> StartCopy(const FileStamp& stamp);
+    // Once the copy has finished, flies it if the file is still the one copied.
+    bool TakeCopy(LiveSession& session);
+    bool Load(LiveSession& session, const host::Result<std::filesystem::path>& copy);
 
     PluginCopies copies_;
-    std::filesystem::path loaded_; // the copy flown now
-    int loadNumber_ = 0;           // its load
+    std::optional<BuildCopy> copying_; // given up before the copies go
+    std::filesystem::path loaded_;     // the copy flown now
+    int loadNumber_ = 0;               // its load
     // The copy of the build flown before it, kept to go back to; empty when there is none.
     std::filesystem::path good_;
     int goodNumber_ = 0;
     std::optional<ChangeWatch> watch_;
     Clock::time_point lastLook_;
+    Clock::time_point changeSeen_; // of the build copied or loaded last
     int loads_ = 0;
     std::string problem_;
-    std::optional<FileStamp> justLoaded_; // until its first frame is shown
+    bool justLoaded_ = false; // until its first frame is shown
 };
 
 } // namespace orbhost

@@ -310,6 +310,13 @@ awk -v end="$cut_end" 'BEGIN { exit !(end >= 2.0) }' || fail "the cut-off record
 wine "$orbhost" --out cut_replay --every 0 --sheet 0 "$cut" >cut_replay.log 2>&1 ||
     fail "the cut-off recording does not play: $(cat cut_replay.log)"
 
+# The flight ended without notice left its private copies of the plug-in in Wine's Temp;
+# the next start removes them, and the folder of its own goes when it ends.
+temp=$(winepath -u "$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')")
+live_folders() { ls -d "$temp"/orbhost-live-* 2>/dev/null; }
+live_folders >stale.txt
+[ -s stale.txt ] || fail "the flight ended by TERM left no private copies in $temp"
+
 # A first build that crashes has no build to go back to: the flight ends with status 3, its
 # recording and screenshot finished.
 png_complete() {
@@ -357,6 +364,11 @@ wine "$orbhost" --out slept_replay --every 0 --sheet 0 slept.scn >slept_replay.l
 mkdir -p shots
 start_flight "$scenario" --record kept.scn --screenshot shots/last.png
 sleep 1
+while read -r stale; do
+    [ ! -e "$stale" ] || fail "the start left the copies of a flight that had ended: $stale"
+done <stale.txt
+live_folders >own.txt
+[ -s own.txt ] || fail "the flight has no folder of private copies in $temp"
 rm -rf shots
 xdotool windowfocus "$window"
 sleep 0.2
@@ -366,3 +378,24 @@ wait_for_end 50 "on Esc"
 grep -q "cannot write shots" orbhost.log || fail "the lost screenshot was not named: $(cat orbhost.log)"
 wine "$orbhost" --out kept_replay --every 0 --sheet 0 kept.scn >kept_replay.log 2>&1 ||
     fail "the recording beside a lost screenshot does not play: $(cat kept_replay.log)"
+while read -r own; do
+    [ ! -e "$own" ] || fail "the flight that ended left its copies: $own"
+done <own.txt
+
+# A file far larger than a plug-in is refused at once, with no copy of it, and the window
+# answers Esc as it always does.
+cp "$plugin_dll" ORB-1.0.dll
+start_flight "$scenario" --plugin "$(winepath -w "$work/ORB-1.0.dll")"
+sleep 1
+truncate -s 3G ORB-1.0.dll
+wait_for 30 title_has "not flown" || fail "a file of 3 GB was not refused: $(title)"
+grep -q "ORB-1.0.dll is 3072 MB, larger than a plug-in can be (256 MB at most)" orbhost.log ||
+    fail "stderr did not say why the file of 3 GB was not flown: $(cat orbhost.log)"
+copied=$(du -sk $(live_folders) | awk '{ kb += $1 } END { print kb + 0 }')
+[ "$copied" -lt 10240 ] || fail "the file of 3 GB was copied into $temp: $copied kB"
+xdotool windowfocus "$window"
+sleep 0.2
+xdotool key Escape
+wait_for_end 20 "within 2 s of Esc after a file of 3 GB"
+[ "$(exit_status)" = 0 ] || fail "the flight beside a file of 3 GB failed: $(cat orbhost.log)"
+rm -f ORB-1.0.dll

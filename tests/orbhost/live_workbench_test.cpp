@@ -75,9 +75,10 @@ TEST(LivePace, GivesUpTimeLostBeyondTheLargestLag) {
 }
 
 TEST(ChangeWatch, TriesEachSettledBuildOnce) {
-    FileStamp loaded{true, 100, {}};
-    FileStamp writing{true, 50, loaded.time + 1s};
-    FileStamp written{true, 120, loaded.time + 2s};
+    // Times in 100 ns ticks.
+    FileStamp loaded{true, 100, 0};
+    FileStamp writing{true, 50, loaded.time + 10'000'000};
+    FileStamp written{true, 120, loaded.time + 20'000'000};
     ChangeWatch watch(loaded);
     const Clock::time_point t{};
     EXPECT_FALSE(watch.Look(loaded, t));

@@ -208,6 +208,38 @@ names() {
     grep -q 'ö☃[/\\]none.dll' err.txt || fail "the plug-in's name is lost: $(cat err.txt)"
 }
 
+# A live flight's recording, screenshot and scenario are three files, whatever they are
+# called: one that would replace another is refused, naming both, before the window opens
+# (which the native build and Wine without a display do not open at all) and before any of
+# them is touched.
+apart() {
+    mkdir -p a
+    ln -s short.scn link.scn
+    ln short.scn hard.scn
+    table "$@" <<CASES
+2|--record same and --screenshot same are one file|--live --record same --screenshot same
+2|--record ./a/../same and --screenshot same are one file|--live --record ./a/../same --screenshot same
+2|--record short.scn and the scenario short.scn are one file|--live --record short.scn short.scn
+2|--screenshot ./short.scn and the scenario short.scn are one file|--live --screenshot ./short.scn short.scn
+2|--record link.scn and the scenario short.scn are one file|--live --record link.scn short.scn
+2|--record hard.scn and the scenario short.scn are one file|--live --record hard.scn short.scn
+2|--record $PWD/short.scn and the scenario short.scn are one file|--live --record $PWD/short.scn short.scn
+CASES
+    if [ "$windows" = yes ]; then
+        expect 2 "--record SAME.png and --screenshot same.png are one file" \
+            "$@" --live --record SAME.png --screenshot same.png
+        expect 2 "--record SHORT.SCN and the scenario short.scn are one file" \
+            "$@" --live --record SHORT.SCN short.scn
+    fi
+    [ "$(cat short.scn)" = "$(printf 'at 0 pitch 0\nat 0.1 key W\nend 1')" ] || fail "the scenario was touched"
+    [ "$(ls)" = "$(printf 'a\nerr.txt\nhard.scn\nlink.scn\nout.txt\nshort.scn')" ] ||
+        fail "a refused flight left files: $(ls)"
+    # Apart, they go on to the window.
+    run "$@" --live --record other.scn --screenshot other.png short.scn
+    grep -q "are one file" err.txt && fail "files apart were refused: $(cat err.txt)"
+    [ "$status" = 1 ] || fail "files apart: status $status, not 1 without a window ($(cat err.txt))"
+}
+
 # Writing that fails ends the run with status 1, naming the file and the reason, and
 # leaves no half-written file. A limit on the size of files stands in for a full disk, each
 # case's file the first to reach it. Wine does not always hand on the system's reason, so
@@ -336,6 +368,7 @@ kept) kept "$@" ;;
 links) links "$@" ;;
 names) names "$@" ;;
 full_disk) full_disk "$@" ;;
+apart) apart "$@" ;;
 *) fail "no group $group" ;;
 esac
 [ $failures = 0 ] || {
