@@ -53,6 +53,7 @@ Result<> Host::Load(const std::string& path) {
     }
     module_ = std::move(module);
     exports_ = *exports;
+    GuardModule(*loaded);
     return Done{};
 }
 
@@ -81,6 +82,7 @@ void Host::Forget() {
     hooks.fill(HookMarker());
     info.fill(InfoFill);
     sdkVersion = initPrivateResult = initResult = 0;
+    fault_.reset();
     log.Clear();
     windowTypes_.clear();
     looseCells_.clear();
@@ -98,32 +100,57 @@ void Host::Shutdown() {
     if (!module_)
         return;
     if (started_) {
-        while (!windows_.empty())
+        while (!windows_.empty() && !faulted())
             CloseWindow(windows_.front().handle);
         Kill();
         started_ = false;
     }
+    if (faulted()) {
+        // Its code may be what is broken, and its data cells what it broke: the windows are
+        // dropped without a word to it, and the module stays loaded, never to be called.
+        windows_.clear();
+        module_->KeepLoaded();
+    }
     module_.reset();
 }
 
+template <typename Fn> void Host::Call(const char* name, Fn&& call) {
+    if (faulted())
+        return;
+    if (Guarded(name, call))
+        return;
+    fault_ = LastFault();
+    // The jump out of the call skipped the rest of the host's services it was in.
+    windowBeingOpened_ = nullptr;
+    log.Clear();
+}
+
 std::int32_t Host::GetSDKVersion() {
-    return exports_.getSDKVersion();
+    std::int32_t version = 0;
+    Call("DLLGetSDKVersion", [&] { version = exports_.getSDKVersion(); });
+    return version;
 }
 
 std::int32_t Host::InitPrivate(const Service* table, std::int32_t number) {
-    return exports_.initPrivate(table, number);
+    std::int32_t result = 0;
+    Call("DLLInitPrivate", [&] { result = exports_.initPrivate(table, number); });
+    return result;
 }
 
 std::int32_t Host::GetReferenceNumber() {
-    return exports_.getReferenceNumber();
+    std::int32_t number = 0;
+    Call("DLLGetReferenceNumber", [&] { number = exports_.getReferenceNumber(); });
+    return number;
 }
 
 std::int32_t Host::Init() {
-    return exports_.init(hooks.data(), info.data(), pluginHandle);
+    std::int32_t result = 0;
+    Call("DLLInit", [&] { result = exports_.init(hooks.data(), info.data(), pluginHandle); });
+    return result;
 }
 
 void Host::Kill() {
-    exports_.kill();
+    Call("DLLKill", [&] { exports_.kill(); });
 }
 
 bool Host::HasHook(HookEntry entry) const {
@@ -131,43 +158,47 @@ bool Host::HasHook(HookEntry entry) const {
 }
 
 template <typename Fn> Fn Host::HookAt(HookEntry entry) const {
-    return HasHook(entry) ? reinterpret_cast<Fn>(hooks[entry]) : nullptr;
+    return HasHook(entry) && !faulted() ? reinterpret_cast<Fn>(hooks[entry]) : nullptr;
 }
 
 void Host::PressKey(std::int32_t key) {
     if (auto hook = HookAt<KeyHookFn>(EntryKeyHook))
-        hook(key);
+        Call("KeyHook", [&] { hook(key); });
 }
 
 std::int32_t Host::MouseEvent(WindowHandle window, std::uint32_t detail, std::uint32_t x,
                               std::uint32_t y) {
-    auto hook = HookAt<MouseHookFn>(EntryMouseHook);
-    return hook ? hook(window, detail, x, y) : 0;
+    std::int32_t result = 0;
+    if (auto hook = HookAt<MouseHookFn>(EntryMouseHook))
+        Call("MouseHook", [&] { result = hook(window, detail, x, y); });
+    return result;
 }
 
 std::int32_t Host::SpareWindow(WindowHandle window) {
-    auto hook = HookAt<SpareWindowHookFn>(EntrySpareWindowHook);
-    return hook ? hook(window) : 0;
+    std::int32_t result = 0;
+    if (auto hook = HookAt<SpareWindowHookFn>(EntrySpareWindowHook))
+        Call("SpareWindowHook", [&] { result = hook(window); });
+    return result;
 }
 
 void Host::RunStartHook() {
     if (auto hook = HookAt<StartHookFn>(EntryStartHook))
-        hook();
+        Call("StartHook", [&] { hook(); });
 }
 
 void Host::Draw(WindowHandle window, Frame* frame) {
     if (auto hook = HookAt<DrawHookFn>(EntryDrawHook))
-        hook(window, frame);
+        Call("DrawHook", [&] { hook(window, frame); });
 }
 
 void Host::CreateData(std::uint32_t kindTag, std::uint32_t typeTag, CellWord** cellSlot) {
     if (auto hook = HookAt<CreateDataHookFn>(EntryCreateDataHook))
-        hook(kindTag, typeTag, cellSlot);
+        Call("CreateDataHook", [&] { hook(kindTag, typeTag, cellSlot); });
 }
 
 void Host::DestroyData(CellWord* cell) {
     if (auto hook = HookAt<DestroyDataHookFn>(EntryDestroyDataHook))
-        hook(cell);
+        Call("DestroyDataHook", [&] { hook(cell); });
 }
 
 Window* Host::FindWindow(WindowHandle handle) {

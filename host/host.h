@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/call_log.h"
+#include "host/crash_guard.h"
 #include "host/module_loader.h"
 #include "host/plugin_abi.h"
 #include "host/result.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,8 +73,14 @@ class Host {
 
     // DLLGetSDKVersion, DLLInitPrivate, DLLInit, in that order.
     void Start();
-    // Closes every window that is still open, then DLLKill and unloading.
+    // Closes every window that is still open, then DLLKill and unloading. A plug-in that
+    // faulted is neither called nor unloaded: its windows are dropped.
     void Shutdown();
+
+    // Every call into the plug-in runs under the crash guard. Once one has crashed or been
+    // stopped, nothing more of the plug-in is called until another is loaded.
+    bool faulted() const { return fault_.has_value(); }
+    const std::optional<PluginFault>& fault() const { return fault_; }
 
     // Events, as the host delivers them.
     void PressKey(std::int32_t key);
@@ -149,6 +157,9 @@ class Host {
     };
 
     template <typename Fn> Fn HookAt(HookEntry entry) const;
+    // Runs a call into the plug-in under the guard; after a fault, the host's state that the
+    // jump out of the call skipped is set right.
+    template <typename Fn> void Call(const char* name, Fn&& call);
     static Result<Exports> ResolveExports(const Module& module);
     // Everything a plug-in set or was given, as before the first load.
     void Forget();
@@ -156,6 +167,7 @@ class Host {
     std::unique_ptr<Module> module_;
     bool started_ = false;
     Exports exports_;
+    std::optional<PluginFault> fault_;
 
     std::list<Window> windows_;
     std::vector<WindowType> windowTypes_;

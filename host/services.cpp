@@ -1,5 +1,6 @@
 // The host's service table: the seventeen services a plug-in of this kind uses, each doing
 // the host's work and recording its call, and in every other slot a recorder.
+#include "host/crash_guard.h"
 #include "host/host.h"
 
 #include <cstring>
@@ -41,17 +42,20 @@ template <typename... Args> void Record(int slot, Args... args) {
 constexpr std::uint32_t UserAircraftWord = 0x52455355; // "USER"
 
 CellWord* HOST_CALL AcquireDataCell(std::int32_t reference) {
+    const InHostService in("AcquireDataCell");
     Record(SlotAcquireDataCell, reference);
     return Host::Active().AcquireDataCell(reference);
 }
 
 std::int32_t HOST_CALL RegisterWindowType(std::uint32_t plugin, std::uint32_t kindTag,
                                           std::uint32_t typeTag) {
+    const InHostService in("RegisterWindowType");
     Record(SlotRegisterWindowType, plugin, kindTag, typeTag);
     return Host::Active().RegisterWindowType(plugin, kindTag, typeTag);
 }
 
 std::int32_t HOST_CALL PresentFrame(Frame* frame, std::uint32_t keyColour) {
+    const InHostService in("PresentFrame");
     Record(SlotPresentFrame, frame, keyColour);
     Host& host = Host::Active();
     if (host.onPresentFrame)
@@ -60,6 +64,7 @@ std::int32_t HOST_CALL PresentFrame(Frame* frame, std::uint32_t keyColour) {
 }
 
 std::int32_t HOST_CALL LoadFont(unsigned char* record) {
+    const InHostService in("LoadFont");
     RecordWith(
         [record](ServiceCall& call) {
             call.text = FontFileName(record);
@@ -75,6 +80,7 @@ std::int32_t HOST_CALL LoadFont(unsigned char* record) {
 
 std::int32_t HOST_CALL DrawText(Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
                                 std::uint32_t colour, const char* text) {
+    const InHostService in("DrawText");
     RecordWith([text](ServiceCall& call) { call.text = text; }, SlotDrawText, frame, record, x, y,
                colour);
     Host& host = Host::Active();
@@ -84,6 +90,7 @@ std::int32_t HOST_CALL DrawText(Frame* frame, unsigned char* record, std::int32_
 }
 
 std::int32_t HOST_CALL GetUserAircraft(std::uint32_t* aircraft) {
+    const InHostService in("GetUserAircraft");
     Record(SlotGetUserAircraft, aircraft);
     aircraft[0] = UserAircraftWord;
     return 1;
@@ -92,6 +99,7 @@ std::int32_t HOST_CALL GetUserAircraft(std::uint32_t* aircraft) {
 // The getters of the user's aircraft: each writes one value of the scripted state.
 template <int Slot, double (AircraftState::*Values)[3]>
 std::int32_t HOST_CALL GetThreeDoubles(const std::uint32_t* aircraft, double* values) {
+    const InHostService in(NameOf(ServiceNames, Slot));
     Record(Slot, aircraft, values);
     std::memcpy(values, Host::Active().aircraft.*Values, sizeof(double[3]));
     return 1;
@@ -99,17 +107,20 @@ std::int32_t HOST_CALL GetThreeDoubles(const std::uint32_t* aircraft, double* va
 
 template <int Slot, float AircraftState::*Value>
 std::int32_t HOST_CALL GetFloat(const std::uint32_t* aircraft, float* value) {
+    const InHostService in(NameOf(ServiceNames, Slot));
     Record(Slot, aircraft, value);
     *value = Host::Active().aircraft.*Value;
     return 1;
 }
 
 std::int32_t HOST_CALL HostReady() {
+    const InHostService in("HostReady");
     Record(SlotHostReady);
     return Host::Active().ready;
 }
 
 std::int32_t HOST_CALL GetScreenSize(std::int32_t* width, std::int32_t* height) {
+    const InHostService in("GetScreenSize");
     Record(SlotGetScreenSize, width, height);
     *width = Host::Active().screenWidth;
     *height = Host::Active().screenHeight;
@@ -118,16 +129,19 @@ std::int32_t HOST_CALL GetScreenSize(std::int32_t* width, std::int32_t* height) 
 
 WindowHandle HOST_CALL OpenWindow(std::uint32_t typeTag, std::int32_t x, std::int32_t y,
                                   std::int32_t width, std::int32_t height, std::uint32_t flags) {
+    const InHostService in("OpenWindow");
     Record(SlotOpenWindow, typeTag, x, y, width, height, flags);
     return Host::Active().OpenWindow(typeTag, x, y, width, height, flags);
 }
 
 std::int32_t HOST_CALL CloseWindow(WindowHandle window) {
+    const InHostService in("CloseWindow");
     Record(SlotCloseWindow, window);
     return Host::Active().CloseWindow(window);
 }
 
 std::int32_t HOST_CALL UnloadFont(unsigned char* record) {
+    const InHostService in("UnloadFont");
     RecordWith([record](ServiceCall& call) { call.text = FontFileName(record); }, SlotUnloadFont,
                record);
     Host& host = Host::Active();

@@ -1,6 +1,7 @@
 // orbhost: the emulated host as a program. Reads the command line and hands it to the
 // batch run, which writes pictures of the screen, to the live window, or to the compare
 // command.
+#include "host/crash_guard.h"
 #include "host/platform/platform.h"
 #include "orbhost/batch/run.h"
 #include "orbhost/compare/compare_command.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         }
         return read.status;
     }
+    // Before any plug-in is loaded: from here on a crash or a hang in it is the run's finding.
+    host::InstallCrashGuard(read.options.pluginTimeout, ExitPluginFault, ExitInterrupted);
     try {
         return read.options.live ? RunLive(read.options) : RunBatch(read.options);
     } catch (const std::bad_alloc&) {

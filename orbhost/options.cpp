@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 namespace orbhost {
@@ -28,6 +29,7 @@ constexpr const char* Footer = "Exit status:\n"
                                "  0    the run went through\n"
                                "  1    the run failed: the plug-in, a font or a file to write\n"
                                "  2    a bad command line or scenario; nothing was run\n"
+                               "  3    the plug-in crashed or did not return (--plugin-timeout)\n"
                                "  130  interrupted (Ctrl-C) after the frame being drawn";
 
 // A whole number of at least lowest; the message follows the option's name.
@@ -52,6 +54,21 @@ CLI::Validator Between(int lowest, int highest) {
             return "";
         return "'" + word + "' is not a whole number from " + std::to_string(lowest) + " to " +
                std::to_string(highest);
+    };
+    return CLI::Validator(check, "");
+}
+
+// Seconds from lowest to highest, as a decimal number.
+CLI::Validator SecondsBetween(double lowest, double highest) {
+    const auto check = [lowest, highest](std::string& word) -> std::string {
+        double value = 0.0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (error == std::errc() && end == word.data() + word.size() && value >= lowest &&
+            value <= highest)
+            return "";
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", lowest, highest);
+        return "'" + word + "' is not a number of seconds from " + range;
     };
     return CLI::Validator(check, "");
 }
@@ -157,6 +174,14 @@ void DeclareOptions(CLI::App& app, Options& options) {
     AddPath(app, "--screenshot", options.screenshot,
             "With --live: write the last screen shown as a PNG")
         ->type_name("FILE");
+    char timeoutHelp[128];
+    std::snprintf(timeoutHelp, sizeof timeoutHelp,
+                  "Seconds a call into the plug-in may take before it is stopped as hung "
+                  "(default: %g)",
+                  host::DefaultPluginTimeout);
+    app.add_option("--plugin-timeout", options.pluginTimeout, timeoutHelp)
+        ->type_name("S")
+        ->check(SecondsBetween(0.1, 3600.0));
 }
 
 OptionsRead ParseOptions(const std::vector<std::string>& arguments) {

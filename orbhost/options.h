@@ -1,6 +1,8 @@
 // The command line of orbhost: every option in one struct, declared in one function.
 #pragma once
 
+#include "host/crash_guard.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ struct Options {
     bool live = false;                // fly in a window; the scenario is optional
     std::filesystem::path record;     // live: where the flight is written as a scenario
     std::filesystem::path screenshot; // live: where the last screen is written as a PNG
+    double pluginTimeout = host::DefaultPluginTimeout; // seconds a call into the plug-in may take
 };
 
 // Declares each option on app, bound to its field of options.

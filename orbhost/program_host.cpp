@@ -59,7 +59,10 @@ ProgramHost::~ProgramHost() {
 host::Result<> ProgramHost::Start(const std::filesystem::path& pluginPath) {
     if (host::Result<> loaded = LoadPlugin(pluginPath); !loaded)
         return loaded;
+    host::SetGuardFrame(-1);
     host_.Start();
+    if (host_.faulted())
+        return host::Failure{host::FaultText(*host_.fault())};
     if (!fontError_.empty())
         return host::Failure{fontError_};
     return host::Done{};
@@ -74,6 +77,8 @@ host::Result<std::string> ProgramHost::Restart(const std::filesystem::path& plug
     windowPixels_.clear();
     SetScreen(screenWidth, screenHeight);
     host_.Start();
+    if (host_.faulted())
+        return host::Failure{host::FaultText(*host_.fault())};
     return fontError_;
 }
 
@@ -209,6 +214,11 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
         const Clock::time_point start = Clock::now();
         host_.Draw(window.handle, &frame);
         const double taken = MicrosecondsSince(start);
+        // A plug-in that faulted drew nothing to show; its windows are drawn no more.
+        if (host_.faulted()) {
+            presenting_ = Presenting{};
+            break;
+        }
         drawn.drawHookMicroseconds += taken;
         drawn.windows.push_back(window.handle);
         if (presenting_.keyColour)

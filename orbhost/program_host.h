@@ -29,12 +29,13 @@ class ProgramHost {
 
     // Loads the plug-in from its path, relative to the working folder, and runs the
     // start-up order; fails when the plug-in, one of its exports or a font it names could
-    // not be had.
+    // not be had, or when the start-up faulted (host().faulted() tells).
     host::Result<> Start(const std::filesystem::path& pluginPath);
     // Flies another build: loads it, and once it is loaded with its exports, ends the
     // plug-in flying now, sets the screen as at a fresh start and runs the start-up. Fails
-    // when the new one could not be loaded: the old one then flies on. Its value names a
-    // font that the new one's start-up could not have; empty when there was none.
+    // when the new one could not be loaded: the old one then flies on; or when its start-up
+    // faulted (host().faulted()): then none flies. Its value names a font that the new
+    // one's start-up could not have; empty when there was none.
     host::Result<std::string> Restart(const std::filesystem::path& pluginPath,
                                       std::int32_t screenWidth, std::int32_t screenHeight);
 
@@ -65,6 +66,7 @@ class ProgramHost {
     int outputError() const { return outputError_; }
 
     host::Host& host() { return host_; }
+    const host::Host& host() const { return host_; }
     const Image& screen() const { return screen_; }
     // The font a record names, or null if the record holds no font loaded by this host.
     const Font* FontOf(const unsigned char* record) const;

@@ -83,7 +83,7 @@ host::Result<> FlushLog(const std::filesystem::path& log, int earlierError) {
 }
 
 host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
-                              const PlayOptions& options) {
+                              const PlayOptions& options, const AbandonedPlay& abandoned) {
     PlayResult result;
     // The first failure stops the run after its frame.
     host::Result<> status = host::Done{};
@@ -106,10 +106,21 @@ host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
             return host::Failure{record->error()};
         return (*record)->Write(line);
     };
+    // A call that cannot be stopped ends the process inside this loop: the frames before it
+    // are all in the record and the log.
+    const host::LastWords finishing([&](const host::PluginFault& fault) {
+        if (record && *record && status)
+            (void)(*record)->Commit();
+        if (!options.logFile.empty())
+            (void)FlushLog(options.logFile);
+        if (abandoned)
+            abandoned(result, fault);
+    });
     std::size_t nextEvent = 0, nextSheet = 0;
     bool callsListed = false;
     ProgressBar progress(lastFrame + 1);
     for (std::int64_t n = 0; n <= lastFrame && status; ++n) {
+        host::SetGuardFrame(n);
         FrameFacts facts;
         facts.number = n;
         facts.time = static_cast<double>(n) / scenario.rate;
@@ -131,9 +142,15 @@ host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
             callsListed = true;
             ListedFrame frame = DrawListingCalls(host, picture || onSheet);
             drawn = std::move(frame.drawn);
-            keep(WriteWholeFile(options.callsFile, frame.listing, options.list));
+            if (!host.host().faulted())
+                keep(WriteWholeFile(options.callsFile, frame.listing, options.list));
         } else {
             drawn = host.DrawFrame(picture || onSheet);
+        }
+        // The frame that the plug-in faulted in is not had: the run ends before it.
+        if (host.host().faulted()) {
+            result.fault = *host.host().fault();
+            break;
         }
         result.frames = n + 1;
         if (!drawn.windows.empty())

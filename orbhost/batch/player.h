@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,16 @@ struct PlayResult {
     std::vector<SheetFrame> sheet;
     DrawHookSplit drawHookTimes; // of the frames in which a window drew
     bool interrupted = false;    // Ctrl-C stopped the run after frames
+    // What stopped the plug-in in the frame after frames; the run stopped there.
+    std::optional<host::PluginFault> fault;
+    // False when the fault came in the plug-in's start-up: nothing was played, and the
+    // earlier run's files are as they were.
+    bool started = true;
 };
+
+// Said when a call into the plug-in cannot be stopped and the process ends inside it, once
+// the frame record is finished and the log flushed: what the run has.
+using AbandonedPlay = std::function<void(const PlayResult& played, const host::PluginFault&)>;
 
 // The number of the last frame: frames are 1/rate seconds apart from time 0 to the end,
 // and on to the first frame at or after the last event, so that every event is delivered.
@@ -52,8 +63,9 @@ std::string PictureName(std::int64_t frame);
 // is the reason an earlier flush found, for an error that this flush sees without one.
 host::Result<> FlushLog(const std::filesystem::path& log, int earlierError = 0);
 
-// Fails with what stopped the run.
+// Fails with what stopped the run. A fault of the plug-in's stops it too, with the files
+// of the frames before finished: the result tells it.
 host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
-                              const PlayOptions& options);
+                              const PlayOptions& options, const AbandonedPlay& abandoned = {});
 
 } // namespace orbhost

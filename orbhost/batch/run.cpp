@@ -54,11 +54,17 @@ int EveryOf(const Scenario& scenario, const Options& options) {
 host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const Options& options,
                                       OutputFolder& folder, PluginLog& log,
                                       std::optional<AnimationRecorder>& animation,
-                                      int animationStep) {
+                                      int animationStep, const AbandonedPlay& abandoned) {
     ProgramHost host(FontFolderOf(options));
     host.SetScreen(scenario.screenWidth, scenario.screenHeight);
-    if (const host::Result<> started = host.Start(PluginOf(options)); !started)
-        return host::Failure{started.error()};
+    if (const host::Result<> started = host.Start(PluginOf(options)); !started) {
+        if (!host.host().faulted())
+            return host::Failure{started.error()};
+        PlayResult faulted;
+        faulted.fault = *host.host().fault();
+        faulted.started = false;
+        return faulted;
+    }
     if (const host::Result<> cleared = folder.Clear(); !cleared)
         return host::Failure{cleared.error()};
     if (const host::Result<> named = log.Name(*folder.list()); !named)
@@ -75,14 +81,15 @@ host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const Options& o
     return Play(scenario, host,
                 PlayOptions{options.out, every, options.sheet, options.out / CallsFile,
                             options.out / FramesFile, options.out / LogFile,
-                            animation ? &*animation : nullptr, animationStep, folder.list()});
+                            animation ? &*animation : nullptr, animationStep, folder.list()},
+                abandoned);
 }
 
 // The run with the plug-in's output in the log.
 host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const Options& options,
                                       OutputFolder& folder,
                                       std::optional<AnimationRecorder>& animation,
-                                      int animationStep) {
+                                      int animationStep, const AbandonedPlay& abandoned) {
     const std::filesystem::path logPath = options.out / LogFile;
     host::Result<PluginLog> log = PluginLog::Open(logPath);
     if (!log)
@@ -92,13 +99,37 @@ host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const Options& o
         return host::Failure{"cannot write " + host::PathText(logPath) + ": " +
                              std::strerror(errno)};
     host::Result<PlayResult> played =
-        StartAndPlay(scenario, options, folder, *log, animation, animationStep);
-    if (!played)
+        StartAndPlay(scenario, options, folder, *log, animation, animationStep, abandoned);
+    if (!played || !played->started)
         return played;
     // What the plug-in wrote while it shut down goes into the log too.
     if (const host::Result<> flushed = FlushLog(logPath); !flushed)
         return host::Failure{flushed.error()};
     return played;
+}
+
+// The plug-in's fault, and what of the run is complete; the run's status.
+int TellFault(const PlayResult& played, const host::PluginFault& fault, const Scenario& scenario,
+              const Options& options) {
+    const bool interrupted = fault.kind == host::FaultKind::Interrupted;
+    const int status =
+        Fail(host::FaultText(fault), interrupted ? ExitInterrupted : ExitPluginFault);
+    if (played.started)
+        PrintInterrupted(played, scenario, options, interrupted ? "interrupted" : "stopped");
+    return status;
+}
+
+// Removes the temporary files that this process made in the folder: when it ends inside
+// the plug-in, no destructor does.
+void RemoveOwnPartFiles(const std::filesystem::path& folder) {
+    const std::string mark = "." + std::to_string(host::ProcessId()) + "-";
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+        const std::string name = host::PathText(entry.path().filename());
+        if (name.ends_with(".part") && name.find(mark) != std::string::npos &&
+            host::Inspect(entry.path()).kind == host::EntryKind::File)
+            (void)host::RemoveFile(entry.path());
+    }
 }
 
 } // namespace
@@ -129,10 +160,26 @@ int RunBatch(const Options& options) {
 
     const auto start = std::chrono::steady_clock::now();
     std::optional<AnimationRecorder> animation;
+    // Where the plug-in cannot be stopped, the process ends inside it: what the run has is
+    // told and finished, and no temporary file is left.
+    bool told = false;
+    const host::LastWords ending([&](const host::PluginFault& fault) {
+        PlayResult unstarted;
+        unstarted.started = false;
+        if (!told)
+            TellFault(unstarted, fault, scenario, options);
+        RemoveOwnPartFiles(options.out);
+    });
+    const AbandonedPlay abandoned = [&](const PlayResult& playing, const host::PluginFault& fault) {
+        told = true;
+        TellFault(playing, fault, scenario, options);
+    };
     const host::Result<PlayResult> played =
-        PlayToPlugin(scenario, options, folder, animation, animationStep);
+        PlayToPlugin(scenario, options, folder, animation, animationStep, abandoned);
     if (!played)
         return Fail(played.error());
+    if (played->fault)
+        return TellFault(*played, *played->fault, scenario, options);
     if (played->interrupted) {
         PrintInterrupted(*played, scenario, options);
         return ExitInterrupted;

@@ -65,15 +65,16 @@ void PrintSummary(const PlayResult& played, bool sheet, bool animation,
                  DrawHookSummary(played.drawHookTimes).c_str());
 }
 
-void PrintInterrupted(const PlayResult& played, const Scenario& scenario, const Options& options) {
+void PrintInterrupted(const PlayResult& played, const Scenario& scenario, const Options& options,
+                      const char* how) {
     const char* unmade =
         options.animation > 0 ? "no contact sheet and no animation" : "no contact sheet";
     const std::string out = host::PathText(options.out / "");
     const std::int64_t frames = LastFrameOf(scenario) + 1;
     std::fprintf(stderr,
-                 "orbhost: interrupted after %lld of %lld frames (%s of %s); %s in %s, "
+                 "orbhost: %s after %lld of %lld frames (%s of %s); %s in %s, "
                  "the plug-in's output in %s%s and the frames in %s%s are complete; %s\n",
-                 static_cast<long long>(played.frames), static_cast<long long>(frames),
+                 how, static_cast<long long>(played.frames), static_cast<long long>(frames),
                  Seconds(static_cast<double>(played.frames - 1) / scenario.rate).c_str(),
                  Seconds(static_cast<double>(frames - 1) / scenario.rate).c_str(),
                  Counted(played.pictures, "picture").c_str(), out.c_str(), out.c_str(), LogFile,

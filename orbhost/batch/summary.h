@@ -34,6 +34,8 @@ std::string DrawHookSummary(const DrawHookSplit& times);
 void PrintSummary(const PlayResult& played, bool sheet, bool animation,
                   std::uint32_t animationFrames, double seconds, const Options& options);
 
-void PrintInterrupted(const PlayResult& played, const Scenario& scenario, const Options& options);
+// how: "interrupted", or what else stopped the run short.
+void PrintInterrupted(const PlayResult& played, const Scenario& scenario, const Options& options,
+                      const char* how = "interrupted");
 
 } // namespace orbhost

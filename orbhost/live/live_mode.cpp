@@ -91,6 +91,7 @@ struct Flown {
     std::int64_t frames = 0;
     double seconds = 0.0;
     bool interrupted = false;
+    bool faulted = false;    // the plug-in faulted and there was no build to go back to
     DrawHookSplit hookTimes; // of the frames in which a window drew
 };
 
@@ -180,6 +181,24 @@ Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, PluginRel
         const ProgramHost::FrameDrawn drawn = pace.TakeAdvance() || session.frame() == 0
                                                   ? session.RunFrame(pilot)
                                                   : session.HoldFrame(pilot);
+        // A frame that the plug-in faulted in is not shown: the build before it flies on
+        // from the next, or the flight ends.
+        if (session.faulted()) {
+            if (session.fault()->kind == host::FaultKind::Interrupted) {
+                std::fprintf(stderr, "orbhost: %s: %s\n", reload.Name().c_str(),
+                             EscapedText(host::FaultText(*session.fault())).c_str());
+                flown.interrupted = true;
+                break;
+            }
+            if (!reload.GoBack(session)) {
+                flown.faulted = true;
+                break;
+            }
+            title.plugin = reload.Name();
+            title.problem = reload.problem();
+            window.SetTitle(LiveTitle(title, lastSecond, rate, framesPerSecond));
+            continue;
+        }
         const Image& screen = host.screen();
         if (help && helpFont != nullptr) {
             shown = screen;
@@ -218,6 +237,11 @@ Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, PluginRel
             title.plugin = reload.Name();
             title.problem = reload.problem();
             retitle = true;
+        }
+        // A new build that faulted in its start-up, with no build left to go back to.
+        if (session.faulted()) {
+            flown.faulted = true;
+            break;
         }
         if (retitle) {
             title.paused = pace.paused();
@@ -302,9 +326,24 @@ int RunLive(const Options& options) {
         ProgramHost host(FontFolderOf(options));
         host.SetScreen(scenario.screenWidth, scenario.screenHeight);
         if (const host::Result<> started = host.Start(*copy); !started)
-            return Fail(started.error());
+            return Fail(started.error(), host.host().faulted() ? ExitPluginFault : ExitRunFailed);
         std::fputs(DescribePlugin(host.host()).c_str(), stderr);
         LiveSession session(host, scenario, recording ? &*recording : nullptr);
+        // Where a call cannot be stopped, the process ends inside it: the recording and the
+        // screenshot are finished first, with the frame being drawn.
+        const host::LastWords ending([&](const host::PluginFault& fault) {
+            std::fprintf(stderr, "orbhost: %s: %s\n", reload.Name().c_str(),
+                         EscapedText(host::FaultText(fault)).c_str());
+            if (recordingFile)
+                if (const host::Result<> finished =
+                        recordingFile->Finish(*recording, session.TimeOf(session.frame()));
+                    !finished)
+                    Fail(finished.error());
+            if (!options.screenshot.empty())
+                if (const host::Result<> written = WritePng(options.screenshot, host.screen());
+                    !written)
+                    Fail(written.error());
+        });
         const std::optional<Font> helpFont = HelpFont(FontFolderOf(options));
         flown = Fly(*window, host, session, reload, helpFont ? &*helpFont : nullptr, scenario.rate,
                     onDisk);
@@ -327,6 +366,8 @@ int RunLive(const Options& options) {
         }
     if (failed)
         return ExitRunFailed;
+    if (flown.faulted)
+        return ExitPluginFault;
     return flown.interrupted ? ExitInterrupted : ExitSuccess;
 }
 

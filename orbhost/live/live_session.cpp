@@ -81,6 +81,7 @@ FlightValues LiveSession::Lead(const PilotInput& pilot, double time, bool& chang
 }
 
 ProgramHost::FrameDrawn LiveSession::RunFrame(const PilotInput& pilot) {
+    host::SetGuardFrame(frame_);
     const double time = TimeOf(frame_);
     bool changed = frame_ == 0;
     const FlightValues lead = Lead(pilot, time, changed);
@@ -103,6 +104,8 @@ ProgramHost::FrameDrawn LiveSession::RunFrame(const PilotInput& pilot) {
 }
 
 ProgramHost::FrameDrawn LiveSession::HoldFrame(const PilotInput& pilot) {
+    // The frame held is the last that ran.
+    host::SetGuardFrame(frame_ > 0 ? frame_ - 1 : 0);
     const double time = TimeOf(frame_ > 0 ? frame_ - 1 : 0);
     for (const WindowInput& input : pilot.inputs)
         DeliverInput(input, time);

@@ -53,6 +53,10 @@ class LiveSession {
     // on; the value names a font that the new one's start-up lacked, empty when none.
     host::Result<std::string> Reload(const std::filesystem::path& plugin);
 
+    // Whether the plug-in flown has faulted, and how: then nothing more of it is called.
+    bool faulted() const { return host_.host().faulted(); }
+    const std::optional<host::PluginFault>& fault() const { return host_.host().fault(); }
+
     // The frame that runs next, and its time in seconds.
     std::int64_t frame() const { return frame_; }
     double TimeOf(std::int64_t frame) const;

@@ -31,6 +31,7 @@ host::Result<std::filesystem::path> PluginReload::FirstCopy() {
         return copy;
     watch_.emplace(stamp);
     loads_ = 1;
+    loadNumber_ = 1;
     loaded_ = *copy;
     return copy;
 }
@@ -73,7 +74,7 @@ bool PluginReload::TakeCopy(LiveSession& session) {
         return Load(session, host::Failure{error});
     if (state == BuildCopy::State::Copied)
         return Load(session, copy);
-    copies_.RemoveAllBut(loaded_);
+    copies_.RemoveAllBut(loaded_, good_);
     std::fprintf(
         stderr,
         "orbhost: %s: the file changed while it was copied; tried again once it holds still\n",
@@ -85,9 +86,17 @@ bool PluginReload::Load(LiveSession& session, const host::Result<std::filesystem
     std::string error;
     const host::Result<std::string> reloaded =
         copy ? session.Reload(*copy) : host::Result<std::string>(host::Failure{copy.error()});
-    if (reloaded) {
-        ++loads_;
+    if (reloaded || session.faulted()) {
+        good_ = loaded_;
+        goodNumber_ = loadNumber_;
         loaded_ = *copy;
+        loadNumber_ = ++loads_;
+    }
+    if (session.faulted()) {
+        GoBack(session);
+        return true;
+    }
+    if (reloaded) {
         justLoaded_ = true;
         problem_.clear();
         error = *reloaded;
@@ -95,10 +104,40 @@ bool PluginReload::Load(LiveSession& session, const host::Result<std::filesystem
         error = copy ? AboutOriginal(reloaded.error(), *copy, copies_.original()) : copy.error();
         problem_ = "the new file is not flown: " + error;
     }
-    copies_.RemoveAllBut(loaded_);
+    copies_.RemoveAllBut(loaded_, good_);
     if (!error.empty())
         std::fprintf(stderr, "orbhost: %s: %s\n", Name().c_str(), EscapedText(error).c_str());
     return true;
+}
+
+bool PluginReload::GoBack(LiveSession& session) {
+    const host::PluginFault fault = *session.fault();
+    const std::string faulted = Name();
+    const int faultedNumber = loadNumber_;
+    justLoaded_ = false;
+    if (good_.empty()) {
+        std::fprintf(stderr, "orbhost: %s: %s; there is no earlier build to go back to\n",
+                     faulted.c_str(), EscapedText(host::FaultText(fault)).c_str());
+        return false;
+    }
+    loaded_ = good_;
+    loadNumber_ = goodNumber_;
+    good_.clear();
+    const host::Result<std::string> reloaded = session.Reload(loaded_);
+    const bool flying = reloaded && !session.faulted();
+    const std::string why = flying     ? ""
+                            : reloaded ? host::FaultText(*session.fault())
+                                       : reloaded.error();
+    std::fprintf(stderr, "orbhost: %s: %s; back to load %d%s\n", faulted.c_str(),
+                 EscapedText(host::FaultText(fault)).c_str(), loadNumber_,
+                 flying ? "" : (", which cannot be flown either: " + EscapedText(why)).c_str());
+    const char* verb = fault.kind == host::FaultKind::Crashed ? " crashed in "
+                       : fault.kind == host::FaultKind::Hung  ? " hung in "
+                                                              : " was stopped in ";
+    problem_ = "load " + std::to_string(faultedNumber) + verb + fault.call + ", back to load " +
+               std::to_string(loadNumber_);
+    copies_.RemoveAllBut(loaded_);
+    return flying;
 }
 
 void PluginReload::FrameShown() {
@@ -111,7 +150,7 @@ void PluginReload::FrameShown() {
 }
 
 std::string PluginReload::Name() const {
-    return copies_.original().filename().string() + ", load " + std::to_string(loads_);
+    return copies_.original().filename().string() + ", load " + std::to_string(loadNumber_);
 }
 
 } // namespace orbhost

@@ -24,7 +24,12 @@ class PluginReload {
 
     // Looks at the file if it is time to; when a new build has settled, flies it in the
     // session, or says on standard error why it cannot. True when the title has changed.
+    // A new build whose start-up faults is left for the last good one, as GoBack does.
     bool Poll(LiveSession& session, Clock::time_point now);
+    // After the build flown faulted: says so on standard error, and flies the build flown
+    // before it again, from its start-up on with the flight's inputs replayed. False when
+    // there is none to go back to, or it could not be flown: then nothing flies.
+    bool GoBack(LiveSession& session);
     // After each frame shown: the first one of a new build says how long it took.
     void FrameShown();
 
@@ -43,6 +48,10 @@ class PluginReload {
     PluginCopies copies_;
     std::optional<BuildCopy> copying_; // given up before the copies go
     std::filesystem::path loaded_;     // the copy flown now
+    int loadNumber_ = 0;               // its load
+    // The copy of the build flown before it, kept to go back to; empty when there is none.
+    std::filesystem::path good_;
+    int goodNumber_ = 0;
     std::optional<ChangeWatch> watch_;
     Clock::time_point lastLook_;
     Clock::time_point changeSeen_; // of the build copied or loaded last

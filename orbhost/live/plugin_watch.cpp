@@ -96,7 +96,8 @@ host::Result<std::filesystem::path> PluginCopies::NextPlace() {
 }
 
 // The lock file stays: only the folders of the copies go.
-void PluginCopies::RemoveAllBut(const std::filesystem::path& loaded) {
+void PluginCopies::RemoveAllBut(const std::filesystem::path& loaded,
+                                const std::filesystem::path& kept) {
     if (!folder_)
         return;
     std::error_code failed;
@@ -105,7 +106,9 @@ void PluginCopies::RemoveAllBut(const std::filesystem::path& loaded) {
         return;
     std::vector<std::filesystem::path> others;
     for (const std::filesystem::directory_entry& entry : entries)
-        if (entry.path() != loaded.parent_path() && host::IsPlainFolder(entry.path()))
+        if (entry.path() != loaded.parent_path() &&
+            (kept.empty() || entry.path() != kept.parent_path()) &&
+            host::IsPlainFolder(entry.path()))
             others.push_back(entry.path());
     for (const std::filesystem::path& other : others)
         std::filesystem::remove_all(other, failed);

@@ -98,8 +98,9 @@ class PluginCopies {
     host::Result<std::filesystem::path> Copy();
     // Where the next copy goes, for a copy made elsewhere.
     host::Result<std::filesystem::path> NextPlace();
-    // Removes every copy but the one of the module loaded now.
-    void RemoveAllBut(const std::filesystem::path& loaded);
+    // Removes every copy but the one of the module loaded now and the one kept to go back
+    // to (empty: none).
+    void RemoveAllBut(const std::filesystem::path& loaded, const std::filesystem::path& kept = {});
 
     const std::filesystem::path& original() const { return original_; }
 

@@ -103,7 +103,7 @@ exit_status() {
 }
 
 start_flight "$scenario" --plugin "$(winepath -w "$work/ORB-1.0.dll")" --record recorded.scn \
-    --screenshot host.png
+    --screenshot host.png --plugin-timeout 1
 # The scenario runs 1.5 s and then holds still.
 sleep 2
 
@@ -174,6 +174,28 @@ same screen.xwd broken.xwd || fail "the screen changed with a broken file"
 cp "$plugin_dll" next.dll && mv next.dll ORB-1.0.dll
 wait_for 30 title_has "ORB-1.0.dll, load 4" || fail "a build after a broken file was not reloaded: $(title)"
 title_has "not flown" && fail "the title still says the file is not flown: $(title)"
+
+# A new build whose DrawHook crashes (a fixture plug-in, after the key C) is left for the
+# build flown before it, and so is one whose DrawHook does not return, which the watchdog
+# stops after the second this flight allows: the title and stderr say so, no debugger or
+# dialog opens, the screen comes back as it was and the flight goes on.
+fixtures=$(dirname "$orbhost")
+load=4
+for fixture in crash_draw hang_busy_draw; do
+    load=$((load + 1))
+    cp "$fixtures/faulty_$fixture.dll" next.dll && mv next.dll ORB-1.0.dll
+    wait_for 30 title_has "ORB-1.0.dll, load $load" || fail "the $fixture build was not flown: $(title)"
+    xdotool windowfocus "$window"
+    sleep 0.2
+    xdotool key c
+    wait_for 50 title_has "load $load [a-z]* in DrawHook, back to load 4" ||
+        fail "the $fixture build's fault did not take the flight back: $(title)"
+    grep -q "ORB-1.0.dll, load $load: the plug-in [a-z]* in DrawHook at frame [0-9]*: .*; back to load 4" \
+        orbhost.log || fail "stderr did not say that the $fixture build went back: $(cat orbhost.log)"
+    sleep 0.5
+    shot back.xwd
+    same screen.xwd back.xwd || fail "the screen is not as it was after the $fixture build"
+done
 
 # P holds the flight, even with the stick held back; . moves it one frame; F1 lays the
 # help over the screen and takes it away; P again flies on.
@@ -294,6 +316,49 @@ temp=$(winepath -u "$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')")
 live_folders() { ls -d "$temp"/orbhost-live-* 2>/dev/null; }
 live_folders >stale.txt
 [ -s stale.txt ] || fail "the flight ended by TERM left no private copies in $temp"
+
+# A first build that crashes has no build to go back to: the flight ends with status 3, its
+# recording and screenshot finished.
+png_complete() {
+    [ "$(tail -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "49454e44ae426082" ]
+}
+cp "$fixtures/faulty_crash_draw.dll" crash.dll
+start_flight "$scenario" --plugin "$(winepath -w "$work/crash.dll")" --record crashed.scn \
+    --screenshot crashed.png
+sleep 1
+xdotool windowfocus "$window"
+sleep 0.2
+xdotool key w
+sleep 0.3
+xdotool key c
+wait_for_end 50 "after the first build crashed"
+[ "$(exit_status)" = 3 ] || fail "a crash of the first build gave status $(exit_status): $(cat orbhost.log)"
+grep -q "crash.dll, load 1: the plug-in crashed in DrawHook at frame [0-9]*: access violation writing 0x00000000 at crash.dll+0x[0-9a-f]*; there is no earlier build to go back to" \
+    orbhost.log || fail "stderr did not name the crash: $(cat orbhost.log)"
+[ -f crashed.scn ] && ! ls crashed.scn.*.part >/dev/null 2>&1 || fail "the crash left no finished recording"
+png_complete crashed.png || fail "the crash left no finished screenshot"
+
+# A reloaded build that waits inside the system cannot be stopped: once the limit is past,
+# the recording and the screenshot are finished and the flight ends with status 3.
+cp "$plugin_dll" ORB-1.0.dll
+start_flight "$scenario" --plugin "$(winepath -w "$work/ORB-1.0.dll")" --record slept.scn \
+    --screenshot slept.png --plugin-timeout 1
+sleep 1
+cp "$fixtures/faulty_hang_sleep_draw.dll" next.dll && mv next.dll ORB-1.0.dll
+wait_for 30 title_has "ORB-1.0.dll, load 2" || fail "the sleeping build was not flown: $(title)"
+xdotool windowfocus "$window"
+sleep 0.2
+xdotool key w
+sleep 0.3
+xdotool key c
+wait_for_end 50 "after the reloaded build slept"
+[ "$(exit_status)" = 3 ] || fail "a build that slept gave status $(exit_status): $(cat orbhost.log)"
+grep -q "ORB-1.0.dll, load 2: the plug-in hung in DrawHook at frame [0-9]*: it did not return within 1 s; it was at " \
+    orbhost.log || fail "stderr did not name the hang: $(cat orbhost.log)"
+[ -f slept.scn ] && ! ls slept.scn.*.part >/dev/null 2>&1 || fail "the hang left no finished recording"
+png_complete slept.png || fail "the hang left no finished screenshot"
+wine "$orbhost" --out slept_replay --every 0 --sheet 0 slept.scn >slept_replay.log 2>&1 ||
+    fail "the recording of the flight that hung does not play: $(cat slept_replay.log)"
 
 # A screenshot that cannot be written leaves the recording whole.
 mkdir -p shots

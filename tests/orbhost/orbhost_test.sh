@@ -278,8 +278,95 @@ full_disk() {
 CASES
 }
 
+# A plug-in that crashes or does not return is the run's finding: one line names the call,
+# the frame and the address in its module, and the run ends with status 3. A fault in the
+# start-up leaves the last results as they were; a later one finishes the files of the
+# frames before it. The fixture plug-ins beside orbhost fail as their names say, in DLLInit
+# or in the first DrawHook after the key C (frame 12 here). The display opens at frame 3.
+faults() {
+    bin=$(dirname "$(echo "$@" | sed 's/.* //')")
+    if [ "$windows" = yes ]; then module=dll host='orbhost\.exe'; else module=so host=orbhost; fi
+    printf 'at 0 pitch 0\nat 0.1 key W\nat 0.4 key C\nend 1\n' >fault.scn
+    # fault_line PATTERN: orbhost said the fault in a line as PATTERN has it (the Windows
+    # build ends its lines with a carriage return too).
+    fault_line() {
+        tr -d '\r' <err.txt | grep -Eq "^orbhost: the plug-in $1\$" || fail "no line '$1': $(cat err.txt)"
+    }
+    no_part_files() {
+        [ -z "$(ls -a "$1" | grep '\.part$')" ] || fail "temporary files were left in $1: $(ls -a "$1")"
+    }
+    expect 2 "--plugin-timeout: '0' is not a number of seconds from 0.1 to 3600" \
+        "$@" --out r --plugin-timeout 0 fault.scn
+    expect 0 "31 frames drawn" "$@" --out r --every 10 --plugin "$bin/faulty_clean.$module" fault.scn
+    grep -q "fixture killed" r/plugin.log || fail "the clean fixture was not shut down"
+    ls -l r >before.txt
+    while read -r fixture pattern; do
+        run "$@" --out r --plugin-timeout 1 --plugin "$bin/faulty_$fixture.$module" fault.scn
+        [ "$status" = 3 ] || fail "$fixture in its start-up: status $status, not 3"
+        fault_line "$pattern"
+        [ "$(grep -c . err.txt)" = 1 ] || fail "$fixture said more than its line: $(cat err.txt)"
+        ls -l r >after.txt
+        cmp -s before.txt after.txt || fail "a start-up fault of $fixture changed r/: $(cat after.txt)"
+        no_part_files r
+    done <<CASES
+crash_init crashed in DLLInit: access violation writing 0x0+ at faulty_crash_init\.$module\+0x[0-9a-f]+
+hang_busy_init hung in DLLInit: it did not return within 1 s; it was at faulty_hang_busy_init\.$module\+0x[0-9a-f]+
+hang_sleep_init hung in DLLInit: it did not return within 1 s; it was at .+\+0x[0-9a-f]+
+CASES
+    while read -r fixture pattern; do
+        rm -rf o
+        run "$@" --out o --every 10 --animation 15 --plugin-timeout 1 \
+            --plugin "$bin/faulty_$fixture.$module" fault.scn
+        [ "$status" = 3 ] || fail "$fixture: status $status, not 3 ($(cat err.txt))"
+        fault_line "$pattern"
+        grep -q "stopped after 12 of 31 frames .*; 2 pictures in o/, .* are complete; no contact sheet and no animation" \
+            err.txt || fail "$fixture: no line what is complete: $(cat err.txt)"
+        [ "$(lines o/frames.csv)" = 13 ] && tail -n 1 o/frames.csv | grep -q '^11,' ||
+            fail "$fixture: frames.csv does not end at frame 11: $(tail -n 1 o/frames.csv)"
+        [ "$(grep -c '^fixture frame' o/plugin.log)" = 9 ] ||
+            fail "$fixture: plugin.log has not the 9 frames drawn: $(cat o/plugin.log)"
+        grep -q "fixture killed" o/plugin.log && fail "$fixture: the plug-in was called after its fault"
+        for picture in o/frame_00000.png o/frame_00010.png; do
+            complete_png "$picture" || fail "$fixture: $picture is not complete"
+        done
+        [ ! -e o/contact_sheet.png ] && [ ! -e o/animation.frames ] ||
+            fail "$fixture: a sheet or an animation of an unfinished run: $(ls o)"
+        for file in plugin.log frames.csv frame_00010.png; do
+            grep -q " $file\$" o/.orbhost.files || fail "$fixture: $file is not listed"
+        done
+        no_part_files o
+    done <<CASES
+crash_draw crashed in DrawHook at frame 12: access violation writing 0x0+ at faulty_crash_draw\.$module\+0x[0-9a-f]+
+crash_service crashed in DrawHook at frame 12, inside the host's DrawText: access violation reading 0x0+40 at $host\+0x[0-9a-f]+
+crash_stack crashed in DrawHook at frame 12: stack overflow at faulty_crash_stack\.$module\+0x[0-9a-f]+
+hang_busy_draw hung in DrawHook at frame 12: it did not return within 1 s; it was at faulty_hang_busy_draw\.$module\+0x[0-9a-f]+
+hang_sleep_draw hung in DrawHook at frame 12: it did not return within 1 s; it was at .+\+0x[0-9a-f]+
+CASES
+    # Ctrl-C while a hook does not return stops it at once, and the run as Ctrl-C does.
+    for fixture in hang_busy_draw hang_sleep_draw; do
+        rm -rf o
+        "$@" --out o --plugin-timeout 600 --plugin "$bin/faulty_$fixture.$module" fault.scn \
+            </dev/null >/dev/null 2>err.txt &
+        running=$!
+        waited=0
+        until grep -q 'fixture frame 16' o/plugin.log 2>/dev/null || [ $waited -ge 300 ]; do
+            sleep 0.1
+            waited=$((waited + 1))
+        done
+        sleep 0.5
+        kill -INT $running
+        wait $running
+        status=$?
+        [ "$status" = 130 ] || fail "Ctrl-C in $fixture: status $status, not 130 ($(cat err.txt))"
+        fault_line "was stopped in DrawHook at frame 12: Ctrl-C came while it ran; it was at .+"
+        grep -q "interrupted after 12 of 31 frames" err.txt || fail "Ctrl-C in $fixture: $(cat err.txt)"
+        no_part_files o
+    done
+}
+
 case "$group" in
 inputs) inputs "$@" ;;
+faults) faults "$@" ;;
 events) events "$@" ;;
 output) output "$@" ;;
 kept) kept "$@" ;;

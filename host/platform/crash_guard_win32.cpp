@@ -1,0 +1,284 @@
+// The crash guard on Windows. A crash reaches the unhandled-exception filter, which sends
+// the faulting thread back to the outermost guarded call: Windows, and Wine, call the filter
+// only for an exception that no handler of the plug-in's took, never for one that the
+// plug-in handles itself, and with the filter answering, Wine starts no debugger. The
+// watchdog, a thread of its own, holds a thread whose call has run too long and sends it
+// back the same way while it runs the plug-in's code; one that waits inside the system
+// cannot be moved, and then the last words are said and the process ends.
+#include "host/crash_guard.h"
+
+#include "host/path_text.h"
+#include "host/platform/crash_guard_state.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace host {
+
+namespace {
+
+// What stopped the call, as the filter or the watchdog found it; turned into words once the
+// thread is back on its own stack.
+struct Caught {
+    FaultKind kind = FaultKind::Crashed;
+    DWORD code = 0;
+    DWORD parameters = 0;
+    ULONG_PTR information[2] = {};
+    std::uintptr_t address = 0;
+};
+
+Caught caught;
+// The outermost call's way back: the registers of __builtin_setjmp, the exception handlers
+// in force then, and where on its stack the way back runs.
+void* comeBack[5];
+void* handlersThen = nullptr;
+std::uintptr_t stackBack = 0;
+
+DWORD callingThread = 0;
+HANDLE callingThreadHandle = nullptr;
+std::uintptr_t moduleStart = 0, moduleEnd = 0;
+LPTOP_LEVEL_EXCEPTION_FILTER earlierFilter = nullptr;
+
+// How many looks the watchdog takes for a thread inside the plug-in's code before it
+// gives up on moving it, and how far apart.
+constexpr int StopAttempts = 20;
+constexpr DWORD StopAttemptGap = 10; // ms
+
+// The thread's chain of exception handlers, the first word of its information block.
+void* Handlers() {
+    void* first;
+    asm volatile("movl %%fs:0, %0" : "=r"(first));
+    return first;
+}
+
+void SetHandlers(void* first) {
+    asm volatile("movl %0, %%fs:0" : : "r"(first) : "memory");
+}
+
+// Entered with no caller, on the guarded call's stack, below its frame: the handlers of
+// the frames left behind are dropped with them.
+[[noreturn]] __attribute__((noinline)) void ComeBack() {
+    SetHandlers(handlersThen);
+    __builtin_longjmp(comeBack, 1);
+}
+
+void SendBack(CONTEXT& context) {
+    context.Eip = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(&ComeBack));
+    context.Esp = static_cast<DWORD>(stackBack);
+}
+
+LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* pointers) {
+    if (!Guard().Running() || GetCurrentThreadId() != callingThread)
+        return earlierFilter != nullptr ? earlierFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
+    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+    caught.kind = FaultKind::Crashed;
+    caught.code = record.ExceptionCode;
+    caught.parameters = record.NumberParameters;
+    for (DWORD i = 0; i < 2 && i < record.NumberParameters; ++i)
+        caught.information[i] = record.ExceptionInformation[i];
+    caught.address = reinterpret_cast<std::uintptr_t>(record.ExceptionAddress);
+    SendBack(*pointers->ContextRecord);
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+std::string Hex(std::uintptr_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(value));
+    return text;
+}
+
+std::string AccessText(const char* what) {
+    const char* how = caught.information[0] == 1   ? "writing"
+                      : caught.information[0] == 8 ? "executing"
+                                                   : "reading";
+    return std::string(what) + " " + how + " " + Hex(caught.information[1]);
+}
+
+// The exception's code in words.
+std::string CaughtText() {
+    switch (caught.code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+        return caught.parameters >= 2 ? AccessText("access violation") : "access violation";
+    case EXCEPTION_IN_PAGE_ERROR:
+        return caught.parameters >= 2 ? AccessText("page error") : "page error";
+    case EXCEPTION_STACK_OVERFLOW:
+        return "stack overflow";
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+        return "integer division by zero";
+    case EXCEPTION_INT_OVERFLOW:
+        return "integer overflow";
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+        return "illegal instruction";
+    case EXCEPTION_PRIV_INSTRUCTION:
+        return "privileged instruction";
+    case EXCEPTION_BREAKPOINT:
+        return "breakpoint";
+    case EXCEPTION_SINGLE_STEP:
+        return "single step";
+    case EXCEPTION_DATATYPE_MISALIGNMENT:
+        return "misaligned data";
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+        return "array bounds exceeded";
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+        return "floating-point division by zero";
+    case EXCEPTION_FLT_INVALID_OPERATION:
+        return "invalid floating-point operation";
+    case EXCEPTION_FLT_OVERFLOW:
+        return "floating-point overflow";
+    case EXCEPTION_FLT_UNDERFLOW:
+        return "floating-point underflow";
+    case EXCEPTION_FLT_INEXACT_RESULT:
+        return "inexact floating-point result";
+    case EXCEPTION_FLT_DENORMAL_OPERAND:
+        return "denormal floating-point operand";
+    case EXCEPTION_FLT_STACK_CHECK:
+        return "x87 stack overflow or underflow";
+    case 0xE06D7363:
+        return "a C++ exception (Visual C++) that nothing caught";
+    case 0x20474343:
+        return "a C++ exception (GCC) that nothing caught";
+    default:
+        return "exception " + Hex(caught.code);
+    }
+}
+
+// The address as the module that holds it and the offset into it.
+std::string Where(std::uintptr_t address) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(address), &module))
+        return Hex(address);
+    wchar_t name[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(module, name, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return Hex(address);
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "+0x%lx",
+                  static_cast<unsigned long>(address - reinterpret_cast<std::uintptr_t>(module)));
+    return PathText(std::filesystem::path(name).filename()) + offset;
+}
+
+bool InPlugin(std::uintptr_t address) {
+    return address >= moduleStart && address < moduleEnd;
+}
+
+// Holds the calling thread and moves it out of the call. A thread that stays outside the
+// plug-in's code (inside the system, or a host service) is left held: then the last words,
+// and the end.
+void StopCall(std::uint32_t calls, FaultKind kind) {
+    DWORD lastAddress = 0;
+    for (int attempt = 0; attempt < StopAttempts; ++attempt) {
+        if (SuspendThread(callingThreadHandle) == static_cast<DWORD>(-1))
+            return;
+        if (Guard().calls.load() != calls) {
+            ResumeThread(callingThreadHandle);
+            return;
+        }
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_CONTROL | CONTEXT_INTEGER;
+        if (GetThreadContext(callingThreadHandle, &context)) {
+            lastAddress = context.Eip;
+            if (InPlugin(context.Eip)) {
+                caught = Caught{kind, 0, 0, {}, context.Eip};
+                SendBack(context);
+                if (SetThreadContext(callingThreadHandle, &context)) {
+                    ResumeThread(callingThreadHandle);
+                    return;
+                }
+            }
+        }
+        if (attempt + 1 == StopAttempts)
+            break;
+        ResumeThread(callingThreadHandle);
+        Sleep(StopAttemptGap);
+    }
+    Abandon(kind, Where(lastAddress));
+}
+
+DWORD WINAPI Watchdog(void*) {
+    WatchCalls(&StopCall);
+}
+
+// Back from a fault: the fault in words, and the bookkeeping as before the call.
+bool Recovered() {
+    GuardState& state = Guard();
+    const std::string what =
+        caught.kind == FaultKind::Crashed ? CaughtText() : StoppedText(caught.kind, state.timeout);
+    state.fault = state.FaultHere(caught.kind, what, Where(caught.address));
+    state.depth = state.depthOutside;
+    state.calls.fetch_add(1);
+    return false;
+}
+
+} // namespace
+
+void EndProcess(int status) {
+    // Not ExitProcess, which would run the plug-in's entry function once more.
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+    ExitProcess(static_cast<UINT>(status));
+}
+
+void InstallCrashGuard(double timeoutSeconds, int abandonedStatus, int interruptedStatus) {
+    GuardState& state = Guard();
+    if (state.installed)
+        return;
+    state.timeout = timeoutSeconds;
+    state.abandonedStatus = abandonedStatus;
+    state.interruptedStatus = interruptedStatus;
+    callingThread = GetCurrentThreadId();
+    if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
+                         &callingThreadHandle,
+                         THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_SET_CONTEXT |
+                             THREAD_QUERY_INFORMATION,
+                         FALSE, 0))
+        return;
+    earlierFilter = SetUnhandledExceptionFilter(&OnUnhandled);
+    state.installed = true;
+}
+
+void GuardModule(ModuleHandle module) {
+    // The watchdog starts with the first plug-in: a run that loads none starts no thread.
+    static bool watching = false;
+    if (Guard().installed && !watching) {
+        HANDLE watchdog = CreateThread(nullptr, 64 * 1024, &Watchdog, nullptr, 0, nullptr);
+        watching = watchdog != nullptr;
+        if (watchdog != nullptr)
+            CloseHandle(watchdog);
+    }
+    const auto base = reinterpret_cast<std::uintptr_t>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    moduleStart = base;
+    moduleEnd = base + headers->OptionalHeader.SizeOfImage;
+}
+
+bool RunGuarded(const char* call, void (*function)(void*), void* context) {
+    GuardState& state = Guard();
+    // A call inside a call is the outer one's: a fault takes both back.
+    if (!state.installed || state.Running() || GetCurrentThreadId() != callingThread) {
+        state.Push(call, false);
+        function(context);
+        state.Pop();
+        return true;
+    }
+    handlersThen = Handlers();
+    // Far enough below this frame for the way back to run without touching it, aligned as
+    // a call leaves the stack.
+    stackBack = ((reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - 4096) &
+                 ~static_cast<std::uintptr_t>(15)) -
+                sizeof(void*);
+    state.depthOutside = state.depth;
+    if (__builtin_setjmp(comeBack) != 0)
+        return Recovered();
+    state.Push(call, false);
+    state.calls.fetch_add(1);
+    function(context);
+    state.calls.fetch_add(1);
+    state.Pop();
+    return true;
+}
+
+} // namespace host
