@@ -311,9 +311,11 @@ wine "$orbhost" --out cut_replay --every 0 --sheet 0 "$cut" >cut_replay.log 2>&1
     fail "the cut-off recording does not play: $(cat cut_replay.log)"
 
 # The flight ended without notice left its private copies of the plug-in in Wine's Temp;
-# the next start removes them, and the folder of its own goes when it ends.
+# the next start removes them, and the folder of its own goes when it ends. Only folders
+# named as this build names them (orbhost-live-PID-N) are looked at: an older build's, left
+# in a prefix that outlived it, is kept for a day.
 temp=$(winepath -u "$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')")
-live_folders() { ls -d "$temp"/orbhost-live-* 2>/dev/null; }
+live_folders() { ls -d "$temp"/orbhost-live-*-* 2>/dev/null; }
 live_folders >stale.txt
 [ -s stale.txt ] || fail "the flight ended by TERM left no private copies in $temp"
 
