@@ -93,11 +93,14 @@ host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const Options& o
                              std::strerror(errno)};
     host::Result<PlayResult> played =
         StartAndPlay(scenario, options, folder, *log, animation, animationStep);
-    if (!played)
-        return played;
     // What the plug-in wrote while it shut down goes into the log too.
-    if (const host::Result<> flushed = FlushLog(logPath); !flushed)
-        return host::Failure{flushed.error()};
+    if (played)
+        if (const host::Result<> flushed = FlushLog(logPath); !flushed)
+            played = host::Failure{flushed.error()};
+    // Listed as it is once nothing more goes into it, however the run ended.
+    redirect.Restore();
+    if (const host::Result<> listed = log->Finish(); !listed && played)
+        return host::Failure{listed.error()};
     return played;
 }
 
