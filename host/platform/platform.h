@@ -57,6 +57,9 @@ struct FileFacts {
 };
 // The facts of an open file; nothing where the system will not tell.
 std::optional<FileFacts> FactsOf(std::FILE* file);
+// Its stamp alone, where its identity is known: quicker on Windows, whose volume serial number
+// Wine takes a millisecond to tell.
+std::optional<FileStamp> StampOf(std::FILE* file);
 
 // The systems whose identities and stamps differ in form: the volumes are numbered apart,
 // and the times counted in their own units.
@@ -81,7 +84,10 @@ Entry Inspect(const std::filesystem::path& path);
 // folder (on Windows, the path by which the system knows it) is learnt once for them all.
 struct InspectedFolder {
     std::filesystem::path path;
-    std::filesystem::path final; // Windows only; empty where the system will not tell
+    // Windows only: the folder's final path (empty where the system will not tell), and the
+    // serial number of its volume, which is its files' too.
+    std::filesystem::path final;
+    std::uint64_t volume = 0;
 };
 InspectedFolder InspectFolder(const std::filesystem::path& folder);
 // What stands at the name in the folder, as Inspect tells it.

@@ -94,6 +94,13 @@ std::optional<FileFacts> FactsOf(std::FILE* file) {
     return FileFacts{IdentityOf(facts), StampOf(facts)};
 }
 
+std::optional<FileStamp> StampOf(std::FILE* file) {
+    struct stat facts {};
+    if (fstat(fileno(file), &facts) != 0)
+        return std::nullopt;
+    return StampOf(facts);
+}
+
 FileSystemForm ThisSystemsForm() {
     return FileSystemForm::Posix;
 }
@@ -115,7 +122,7 @@ Entry Inspect(const std::filesystem::path& path) {
 }
 
 InspectedFolder InspectFolder(const std::filesystem::path& folder) {
-    return InspectedFolder{folder, {}};
+    return InspectedFolder{folder, {}, 0};
 }
 
 Entry InspectIn(const InspectedFolder& folder, const std::filesystem::path& name) {

@@ -2,6 +2,7 @@
 #include "host/platform/platform.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <atomic>
 #include <cerrno>
@@ -74,28 +75,46 @@ std::wstring FinalPathOf(HANDLE file) {
     return std::wstring(path, length);
 }
 
-std::wstring FinalPathOf(const std::filesystem::path& path, DWORD flags) {
-    HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, flags, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
-    std::wstring final = FinalPathOf(file);
-    CloseHandle(file);
-    return final;
+// The serial number of the open file's volume: the slow part of a handle's whole information
+// under Wine (a millisecond), and the same for every file of a folder.
+std::optional<std::uint64_t> VolumeOf(HANDLE file) {
+    DWORD serial = 0;
+    if (!GetVolumeInformationByHandleW(file, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
+        return std::nullopt;
+    return serial;
+}
+
+// The file index, which the handle's whole information holds too, without the volume's.
+std::optional<std::uint64_t> FileIndexOf(HANDLE file) {
+    IO_STATUS_BLOCK status;
+    FILE_INTERNAL_INFORMATION internal;
+    if (NtQueryInformationFile(file, &status, &internal, sizeof internal, FileInternalInformation) <
+        0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
+}
+
+std::optional<FileStamp> StampOf(HANDLE file) {
+    FILE_STANDARD_INFO size;
+    FILE_BASIC_INFO times;
+    if (!GetFileInformationByHandleEx(file, FileStandardInfo, &size, sizeof size) ||
+        !GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times))
+        return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(size.EndOfFile.QuadPart),
+                     times.LastWriteTime.QuadPart, times.ChangeTime.QuadPart};
 }
 
 std::optional<FileFacts> FactsOf(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION facts;
-    FILE_BASIC_INFO times;
-    if (!GetFileInformationByHandle(file, &facts) ||
-        !GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times))
+    const std::optional<std::uint64_t> volume = VolumeOf(file);
+    const std::optional<std::uint64_t> index = FileIndexOf(file);
+    const std::optional<FileStamp> stamp = StampOf(file);
+    if (!volume || !index || !stamp)
         return std::nullopt;
-    return FileFacts{
-        FileIdentity{facts.dwVolumeSerialNumber,
-                     (std::uint64_t{facts.nFileIndexHigh} << 32) | facts.nFileIndexLow},
-        FileStamp{(std::uint64_t{facts.nFileSizeHigh} << 32) | facts.nFileSizeLow,
-                  times.LastWriteTime.QuadPart, times.ChangeTime.QuadPart}};
+    return FileFacts{FileIdentity{*volume, *index}, *stamp};
+}
+
+HANDLE HandleOf(std::FILE* file) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
 }
 
 } // namespace
@@ -148,10 +167,17 @@ std::FILE* CreateNewFile(const std::filesystem::path& path) {
 }
 
 std::optional<FileFacts> FactsOf(std::FILE* file) {
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    const HANDLE handle = HandleOf(file);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
     return FactsOf(handle);
+}
+
+std::optional<FileStamp> StampOf(std::FILE* file) {
+    const HANDLE handle = HandleOf(file);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    return StampOf(handle);
 }
 
 FileSystemForm ThisSystemsForm() {
@@ -177,8 +203,20 @@ Entry Inspect(const std::filesystem::path& path) {
 }
 
 InspectedFolder InspectFolder(const std::filesystem::path& folder) {
-    return InspectedFolder{folder,
-                           FinalPathOf(folder.empty() ? "." : folder, FILE_FLAG_BACKUP_SEMANTICS)};
+    InspectedFolder inspected{folder, {}, 0};
+    const std::filesystem::path named = folder.empty() ? std::filesystem::path(".") : folder;
+    HANDLE opened = CreateFileW(named.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return inspected;
+    const std::optional<std::uint64_t> volume = VolumeOf(opened);
+    if (volume) {
+        inspected.final = FinalPathOf(opened);
+        inspected.volume = *volume;
+    }
+    CloseHandle(opened);
+    return inspected;
 }
 
 // A link of the system's shows as a reparse point. Under Wine a POSIX link shows as the
@@ -204,16 +242,17 @@ Entry InspectIn(const InspectedFolder& folder, const std::filesystem::path& name
                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return Entry{EntryKind::Other, {}, {}};
-    const std::optional<FileFacts> facts = FactsOf(file);
+    const std::optional<std::uint64_t> index = FileIndexOf(file);
+    const std::optional<FileStamp> stamp = StampOf(file);
     const bool plain = GetFileType(file) == FILE_TYPE_DISK;
     const std::wstring final = FinalPathOf(file);
     CloseHandle(file);
-    if (!facts || !plain || final.empty() || folder.final.empty())
+    if (!index || !stamp || !plain || final.empty() || folder.final.empty())
         return Entry{EntryKind::Other, {}, {}};
     const std::wstring expected = folder.final.wstring() + L"\\" + name.wstring();
     if (_wcsicmp(final.c_str(), expected.c_str()) != 0)
         return Entry{EntryKind::Link, {}, {}};
-    return Entry{EntryKind::File, facts->identity, facts->stamp};
+    return Entry{EntryKind::File, FileIdentity{folder.volume, *index}, *stamp};
 }
 
 // Under Wine a FIFO opens at once, but reading it would wait for a writer: the kind of the

@@ -72,22 +72,23 @@ host::Result<> PartFile::Commit() {
     // A full disk often shows only when the last buffered bytes go out.
     if (std::fflush(file_) != 0)
         return Fail(std::strerror(errno));
-    const std::optional<host::FileFacts> named = host::FactsOf(file_);
+    const bool listed = list_ != nullptr;
+    const std::optional<host::FileFacts> named = listed ? host::FactsOf(file_) : std::nullopt;
     if (host::Result<> renamed = host::RenameOver(temporary_, path_); !renamed)
         return Fail(renamed.error());
     committed_ = true;
-    const std::optional<host::FileFacts> written = host::FactsOf(file_);
+    const std::optional<host::FileStamp> written = listed ? host::StampOf(file_) : std::nullopt;
     // Everything was flushed; a file whose closing fails stays unlisted, so that the next run
     // names it rather than removing a name that may lead elsewhere by now.
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (!closed)
         return Fail(std::strerror(errno));
-    if (list_ == nullptr)
+    if (!listed)
         return host::Done{};
     if (!named || !written)
         return Fail("the system does not tell which file it is");
-    return list_->Add(path_, host::FileFacts{named->identity, written->stamp});
+    return list_->Add(path_, host::FileFacts{named->identity, *written});
 }
 
 host::Result<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,

@@ -47,13 +47,13 @@ host::Result<> PluginLog::Name(OutputList& list) {
 host::Result<> PluginLog::Finish() {
     if (list_ == nullptr)
         return host::Done{};
-    const std::optional<host::FileFacts> facts = host::FactsOf(file_);
-    if (!facts)
+    const std::optional<host::FileStamp> stamp = host::StampOf(file_);
+    if (!stamp)
         return host::Failure{"cannot write " + host::PathText(path_) +
                              ": the system does not tell which file it is"};
     OutputList* list = list_;
     list_ = nullptr;
-    return list->Add(path_, host::FileFacts{identity_, facts->stamp});
+    return list->Add(path_, host::FileFacts{identity_, *stamp});
 }
 
 } // namespace orbhost
