@@ -282,11 +282,13 @@ fifos() {
     mkfifo fifo_fonts/FTASCI10.RAW
     expect 0 "frames drawn" "$@" --out f --sheet 0 short.scn
     rm f/.orbhost.files && mkfifo f/.orbhost.files
+    mkdir -p l && mkfifo l/.orbhost.lock
     table timeout 20 "$@" <<CASES
 2|cannot open the scenario fifo.scn: it is not a plain file|--out o fifo.scn
 2|cannot open the scenario /dev/zero: it is not a plain file|--out o /dev/zero
 1|cannot open fifo_fonts/FTASCI10.RAW: it is not a plain file|--out o --fonts fifo_fonts short.scn
 1|cannot open f/.orbhost.files: it is not a plain file|--out f --sheet 0 short.scn
+1|cannot lock the folder l/.orbhost.lock: it is not a plain file|--out l --sheet 0 short.scn
 CASES
     [ -e f/frame_00000.png ] || fail "the refused run removed f/frame_00000.png"
 }
