@@ -16,7 +16,7 @@ namespace {
 // More than a list of every picture that a run may write.
 constexpr std::size_t LargestList = 256 * 1024 * 1024;
 
-// The name as the file system takes it, in NameKey's form.
+// Whether a name, in NameKey's form, is that of a frame's picture.
 bool IsPictureName(const std::string& key) {
     static const std::string Start = host::NameKey("frame_"), End = host::NameKey(".png");
     if (key.size() <= Start.size() + End.size() || !key.starts_with(Start) || !key.ends_with(End))
