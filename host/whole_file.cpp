@@ -24,14 +24,11 @@ std::string SizeText(std::size_t bytes) {
 Result<std::string> ReadWholeFile(const std::filesystem::path& path, const std::string& what,
                                   std::size_t limit) {
     const std::string named = what.empty() ? PathText(path) : what + " " + PathText(path);
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored))
-        return Failure{"cannot open " + named + ": it is a folder"};
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), std::fclose);
-    if (!file)
-        return Failure{"cannot open " + named + ": " + std::strerror(errno)};
-    // Read one byte beyond the limit to learn whether there is more; a device such as an
-    // endless stream stops there too.
+    Result<std::FILE*> opened = OpenFileToRead(path);
+    if (!opened)
+        return Failure{"cannot open " + named + ": " + opened.error()};
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(*opened, std::fclose);
+    // Read one byte beyond the limit to learn whether there is more.
     std::string bytes;
     char chunk[64 * 1024];
     while (bytes.size() <= limit) {

@@ -39,8 +39,36 @@ struct FileIdentity {
     std::uint64_t file = 0;
     bool operator==(const FileIdentity&) const = default;
 };
-// The identity of an open file; nothing where the system will not tell.
-std::optional<FileIdentity> IdentityOf(std::FILE* file);
+
+// What changes whenever a file is written: its size, and its modification and change times
+// in the system's own unit: nanoseconds since 1970 on POSIX, 100 ns since 1601 on Windows
+// (where Wine takes them from the POSIX times, cut to that unit). A rename changes the change
+// time, so the stamp of a file that is to keep its name is taken after the rename.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct FileFacts {
+    FileIdentity identity;
+    FileStamp stamp;
+};
+// The facts of an open file; nothing where the system will not tell.
+std::optional<FileFacts> FactsOf(std::FILE* file);
+// Its stamp alone, where its identity is known: quicker on Windows, whose volume serial number
+// Wine takes a millisecond to tell.
+std::optional<FileStamp> StampOf(std::FILE* file);
+
+// The systems whose identities and stamps differ in form: the volumes are numbered apart,
+// and the times counted in their own units.
+enum class FileSystemForm { Posix, Windows };
+FileSystemForm ThisSystemsForm();
+
+// A name as the file system compares names: itself on POSIX; on Windows, where names that
+// differ only in case are one, in upper case as the system's invariant table maps it.
+std::string NameKey(const std::string& name);
 
 // What stands at a path, judged without following a link. On Windows a link may show as a
 // plain file; there a name whose file the system finds elsewhere is a link too.
@@ -48,8 +76,27 @@ enum class EntryKind { Missing, File, Link, Other };
 struct Entry {
     EntryKind kind = EntryKind::Missing;
     FileIdentity identity; // of a plain file
+    FileStamp stamp;       // of a plain file
 };
 Entry Inspect(const std::filesystem::path& path);
+
+// A folder whose entries are inspected one after another: what Inspect needs to know of the
+// folder (on Windows, the path by which the system knows it) is learnt once for them all.
+struct InspectedFolder {
+    std::filesystem::path path;
+    // Windows only: the folder's final path (empty where the system will not tell), and the
+    // serial number of its volume, which is its files' too.
+    std::filesystem::path final;
+    std::uint64_t volume = 0;
+};
+InspectedFolder InspectFolder(const std::filesystem::path& folder);
+// What stands at the name in the folder, as Inspect tells it.
+Entry InspectIn(const InspectedFolder& folder, const std::filesystem::path& name);
+
+// Opens a file to read, without waiting: a FIFO, a device or a folder in its place fails
+// ("it is not a plain file", "it is a folder"), as does a file that cannot be opened (the
+// system's reason).
+Result<std::FILE*> OpenFileToRead(const std::filesystem::path& path);
 
 // Renames a file over to, replacing a file or a link of that name, never what a link
 // leads to; the failure is the system's reason.
@@ -85,16 +132,19 @@ void CatchInterrupt();
 // Whether Ctrl-C came since CatchInterrupt.
 bool Interrupted();
 
-// A lock file that one process at a time holds; the system lets it go when the process
-// ends, however it ends.
+// A lock that one process at a time holds, on the first byte of a lock file: the system
+// lets it go when the process ends, however it ends. Both builds lock the same byte the same
+// way (a byte-range lock, which Wine hands on to the POSIX system), so that a run of either
+// build, in any Wine prefix, sees the lock of any other.
 struct FileLock {
     std::intptr_t handle; // a file descriptor, or a Windows handle
 };
 // Takes the lock at path, making the file: no lock when another process holds it, and a
-// failure (the system's reason, or "it is a link") when the file cannot be made or a link
-// stands in its place.
+// failure (the system's reason, "it is a link" or "it is not a plain file") when the file
+// cannot be made or something else stands in its place.
 Result<std::optional<FileLock>> TakeFileLock(const std::filesystem::path& path);
-// Lets the lock go and removes its file.
-void ReleaseFileLock(FileLock lock, const std::filesystem::path& path);
+// Lets the lock go. The file stays: another process may have it open, waiting to lock it,
+// and a new file of that name would let a third one in beside it.
+void ReleaseFileLock(FileLock lock);
 
 } // namespace host

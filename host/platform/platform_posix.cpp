@@ -7,7 +7,6 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,32 @@ std::atomic<bool> interrupted{false};
 
 void OnInterrupt(int) {
     interrupted = true;
+}
+
+FileIdentity IdentityOf(const struct stat& facts) {
+    return FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
+                        static_cast<std::uint64_t>(facts.st_ino)};
+}
+
+std::int64_t Nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+FileStamp StampOf(const struct stat& facts) {
+    return FileStamp{static_cast<std::uint64_t>(facts.st_size), Nanoseconds(facts.st_mtim),
+                     Nanoseconds(facts.st_ctim)};
+}
+
+// Why the open file is not a plain file to read; null when it is one.
+const char* NotPlainFile(int file) {
+    struct stat facts {};
+    if (fstat(file, &facts) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(facts.st_mode))
+        return "it is a folder";
+    if (!S_ISREG(facts.st_mode))
+        return "it is not a plain file";
+    return nullptr;
 }
 
 } // namespace
@@ -62,25 +87,64 @@ std::FILE* CreateNewFile(const std::filesystem::path& path) {
     return stream;
 }
 
-std::optional<FileIdentity> IdentityOf(std::FILE* file) {
+std::optional<FileFacts> FactsOf(std::FILE* file) {
     struct stat facts {};
     if (fstat(fileno(file), &facts) != 0)
         return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
-                        static_cast<std::uint64_t>(facts.st_ino)};
+    return FileFacts{IdentityOf(facts), StampOf(facts)};
+}
+
+std::optional<FileStamp> StampOf(std::FILE* file) {
+    struct stat facts {};
+    if (fstat(fileno(file), &facts) != 0)
+        return std::nullopt;
+    return StampOf(facts);
+}
+
+FileSystemForm ThisSystemsForm() {
+    return FileSystemForm::Posix;
+}
+
+std::string NameKey(const std::string& name) {
+    return name;
 }
 
 Entry Inspect(const std::filesystem::path& path) {
     struct stat facts {};
     if (lstat(path.c_str(), &facts) != 0)
-        return Entry{errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Other,
-                     {}};
+        return Entry{
+            errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Other, {}, {}};
     if (S_ISLNK(facts.st_mode))
-        return Entry{EntryKind::Link, {}};
+        return Entry{EntryKind::Link, {}, {}};
     if (!S_ISREG(facts.st_mode))
-        return Entry{EntryKind::Other, {}};
-    return Entry{EntryKind::File, FileIdentity{static_cast<std::uint64_t>(facts.st_dev),
-                                               static_cast<std::uint64_t>(facts.st_ino)}};
+        return Entry{EntryKind::Other, {}, {}};
+    return Entry{EntryKind::File, IdentityOf(facts), StampOf(facts)};
+}
+
+InspectedFolder InspectFolder(const std::filesystem::path& folder) {
+    return InspectedFolder{folder, {}, 0};
+}
+
+Entry InspectIn(const InspectedFolder& folder, const std::filesystem::path& name) {
+    return Inspect(folder.path / name);
+}
+
+Result<std::FILE*> OpenFileToRead(const std::filesystem::path& path) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer; a plain file reads the same with it.
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return Failure{std::strerror(errno)};
+    if (const char* wrong = NotPlainFile(file)) {
+        close(file);
+        return Failure{wrong};
+    }
+    std::FILE* stream = fdopen(file, "rb");
+    if (stream == nullptr) {
+        const int error = errno;
+        close(file);
+        return Failure{std::strerror(error)};
+    }
+    return stream;
 }
 
 Result<> RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -154,33 +218,44 @@ bool Interrupted() {
     return interrupted;
 }
 
-// An advisory lock on the open file, never opened through a link. A file that another run removed
-// while this one waited is not the lock any more: then try again with the new one.
+// A byte-range lock of the open file description (an OFD lock): it conflicts with the POSIX
+// locks that Wine takes for LockFileEx, and unlike a process's POSIX locks it is not lost
+// when another descriptor of the file in this process closes. flock would not do: Linux keeps
+// its locks apart from byte-range ones. The file is never opened through a link, and a file
+// that was removed while this run waited is not the lock any more: then try again.
 Result<std::optional<FileLock>> TakeFileLock(const std::filesystem::path& path) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const int file = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int file =
+            open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
         if (file < 0)
             return Failure{errno == ELOOP ? "it is a link" : std::strerror(errno)};
-        if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+        struct stat opened {};
+        if (fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            close(file);
+            return Failure{"it is not a plain file"};
+        }
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        range.l_start = 0;
+        range.l_len = 1;
+        if (fcntl(file, F_OFD_SETLK, &range) != 0) {
             const int error = errno;
             close(file);
-            if (error == EWOULDBLOCK)
+            if (error == EAGAIN || error == EACCES)
                 return std::optional<FileLock>();
             return Failure{std::strerror(error)};
         }
-        struct stat opened {
-        }, named{};
-        if (fstat(file, &opened) == 0 && stat(path.c_str(), &named) == 0 &&
-            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+        struct stat named {};
+        if (stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino)
             return std::optional<FileLock>(FileLock{file});
         close(file);
     }
     return Failure{"the lock file keeps changing"};
 }
 
-void ReleaseFileLock(FileLock lock, const std::filesystem::path& path) {
-    // Removed while still locked, so that no other run takes the old file for the lock.
-    unlink(path.c_str());
+void ReleaseFileLock(FileLock lock) {
     close(static_cast<int>(lock.handle));
 }
 

@@ -2,9 +2,11 @@
 #include "host/platform/platform.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <cwchar>
 #include <fcntl.h>
 #include <io.h>
@@ -33,13 +35,15 @@ std::wstring Wide(const std::string& text) {
     return wide;
 }
 
-std::string Utf8(const wchar_t* text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1)
+std::string Utf8(const wchar_t* text, int count = -1) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, count, nullptr, 0, nullptr, nullptr);
+    if (length <= 0)
         return {};
     std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
-    narrow.pop_back();
+    WideCharToMultiByte(CP_UTF8, 0, text, count, narrow.data(), length, nullptr, nullptr);
+    // A count of -1 takes the terminating null too.
+    if (count < 0)
+        narrow.pop_back();
     return narrow;
 }
 
@@ -71,20 +75,46 @@ std::wstring FinalPathOf(HANDLE file) {
     return std::wstring(path, length);
 }
 
-std::wstring FinalPathOf(const std::filesystem::path& path, DWORD flags) {
-    HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, flags, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
-    std::wstring final = FinalPathOf(file);
-    CloseHandle(file);
-    return final;
+// The serial number of the open file's volume: the slow part of a handle's whole information
+// under Wine (a millisecond), and the same for every file of a folder.
+std::optional<std::uint64_t> VolumeOf(HANDLE file) {
+    DWORD serial = 0;
+    if (!GetVolumeInformationByHandleW(file, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
+        return std::nullopt;
+    return serial;
 }
 
-FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& facts) {
-    return FileIdentity{facts.dwVolumeSerialNumber,
-                        (std::uint64_t{facts.nFileIndexHigh} << 32) | facts.nFileIndexLow};
+// The file index, which the handle's whole information holds too, without the volume's.
+std::optional<std::uint64_t> FileIndexOf(HANDLE file) {
+    IO_STATUS_BLOCK status;
+    FILE_INTERNAL_INFORMATION internal;
+    if (NtQueryInformationFile(file, &status, &internal, sizeof internal, FileInternalInformation) <
+        0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(internal.IndexNumber.QuadPart);
+}
+
+std::optional<FileStamp> StampOf(HANDLE file) {
+    FILE_STANDARD_INFO size;
+    FILE_BASIC_INFO times;
+    if (!GetFileInformationByHandleEx(file, FileStandardInfo, &size, sizeof size) ||
+        !GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times))
+        return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(size.EndOfFile.QuadPart),
+                     times.LastWriteTime.QuadPart, times.ChangeTime.QuadPart};
+}
+
+std::optional<FileFacts> FactsOf(HANDLE file) {
+    const std::optional<std::uint64_t> volume = VolumeOf(file);
+    const std::optional<std::uint64_t> index = FileIndexOf(file);
+    const std::optional<FileStamp> stamp = StampOf(file);
+    if (!volume || !index || !stamp)
+        return std::nullopt;
+    return FileFacts{FileIdentity{*volume, *index}, *stamp};
+}
+
+HANDLE HandleOf(std::FILE* file) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
 }
 
 } // namespace
@@ -136,47 +166,123 @@ std::FILE* CreateNewFile(const std::filesystem::path& path) {
     return stream;
 }
 
-std::optional<FileIdentity> IdentityOf(std::FILE* file) {
-    BY_HANDLE_FILE_INFORMATION facts;
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &facts))
+std::optional<FileFacts> FactsOf(std::FILE* file) {
+    const HANDLE handle = HandleOf(file);
+    if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    return IdentityOf(facts);
+    return FactsOf(handle);
+}
+
+std::optional<FileStamp> StampOf(std::FILE* file) {
+    const HANDLE handle = HandleOf(file);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    return StampOf(handle);
+}
+
+FileSystemForm ThisSystemsForm() {
+    return FileSystemForm::Windows;
+}
+
+// The invariant locale's upper case is the one meant for names that the file system compares.
+std::string NameKey(const std::string& name) {
+    const std::wstring wide = Wide(name);
+    const int length =
+        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(),
+                      static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr, 0);
+    if (length <= 0)
+        return name;
+    std::wstring upper(static_cast<std::size_t>(length), L'\0');
+    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(),
+                  static_cast<int>(wide.size()), upper.data(), length, nullptr, nullptr, 0);
+    return Utf8(upper.data(), length);
+}
+
+Entry Inspect(const std::filesystem::path& path) {
+    return InspectIn(InspectFolder(path.parent_path()), path.filename());
+}
+
+InspectedFolder InspectFolder(const std::filesystem::path& folder) {
+    InspectedFolder inspected{folder, {}, 0};
+    const std::filesystem::path named = folder.empty() ? std::filesystem::path(".") : folder;
+    HANDLE opened = CreateFileW(named.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return inspected;
+    const std::optional<std::uint64_t> volume = VolumeOf(opened);
+    if (volume) {
+        inspected.final = FinalPathOf(opened);
+        inspected.volume = *volume;
+    }
+    CloseHandle(opened);
+    return inspected;
 }
 
 // A link of the system's shows as a reparse point. Under Wine a POSIX link shows as the
 // file it leads to, but an open handle's final path names that file: a plain file's final
 // path is its folder's followed by its own name.
-Entry Inspect(const std::filesystem::path& path) {
+Entry InspectIn(const InspectedFolder& folder, const std::filesystem::path& name) {
+    const std::filesystem::path path = folder.path / name;
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = GetLastError();
         return Entry{code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
                          ? EntryKind::Missing
                          : EntryKind::Other,
+                     {},
                      {}};
     }
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return Entry{EntryKind::Link, {}};
+        return Entry{EntryKind::Link, {}, {}};
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return Entry{EntryKind::Other, {}};
+        return Entry{EntryKind::Other, {}, {}};
     HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return Entry{EntryKind::Other, {}};
-    BY_HANDLE_FILE_INFORMATION facts;
-    const bool known = GetFileInformationByHandle(file, &facts) != 0;
+        return Entry{EntryKind::Other, {}, {}};
+    const std::optional<std::uint64_t> index = FileIndexOf(file);
+    const std::optional<FileStamp> stamp = StampOf(file);
+    const bool plain = GetFileType(file) == FILE_TYPE_DISK;
     const std::wstring final = FinalPathOf(file);
     CloseHandle(file);
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const std::wstring folderFinal = FinalPathOf(folder, FILE_FLAG_BACKUP_SEMANTICS);
-    const std::wstring expected = folderFinal + L"\\" + path.filename().wstring();
-    if (!known || final.empty() || folderFinal.empty())
-        return Entry{EntryKind::Other, {}};
+    if (!index || !stamp || !plain || final.empty() || folder.final.empty())
+        return Entry{EntryKind::Other, {}, {}};
+    const std::wstring expected = folder.final.wstring() + L"\\" + name.wstring();
     if (_wcsicmp(final.c_str(), expected.c_str()) != 0)
-        return Entry{EntryKind::Link, {}};
-    return Entry{EntryKind::File, IdentityOf(facts)};
+        return Entry{EntryKind::Link, {}, {}};
+    return Entry{EntryKind::File, FileIdentity{folder.volume, *index}, *stamp};
+}
+
+// Under Wine a FIFO opens at once, but reading it would wait for a writer: the kind of the
+// open handle tells it from a plain file.
+Result<std::FILE*> OpenFileToRead(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return Failure{"it is a folder"};
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return Failure{std::strerror(ErrnoOf(GetLastError()))};
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return Failure{"it is not a plain file"};
+    }
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<std::intptr_t>(file), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(file);
+        return Failure{std::strerror(EMFILE)};
+    }
+    std::FILE* stream = _fdopen(descriptor, "rb");
+    if (stream == nullptr) {
+        const int error = errno;
+        _close(descriptor);
+        return Failure{std::strerror(error)};
+    }
+    return stream;
 }
 
 Result<> RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -261,23 +367,49 @@ bool Interrupted() {
     return interrupted;
 }
 
-// Open without sharing, the file is the lock; the system deletes it when the handle closes,
-// so a link in its place is refused first: deleting it would delete what it leads to.
+// A byte-range lock on the file's first byte: Wine makes a POSIX lock of it, which every
+// prefix's wineserver and every native process sees. Opened shared, so that another run can
+// open the file to try the lock, and for deleting, so that whoever holds a lock can remove its
+// folder. A link in its place is refused first, since opening it would make or lock what it
+// leads to; a file removed while this run waited is not the lock any more: then try again.
 Result<std::optional<FileLock>> TakeFileLock(const std::filesystem::path& path) {
-    if (Inspect(path).kind == EntryKind::Link)
-        return Failure{"it is a link"};
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file != INVALID_HANDLE_VALUE)
-        return std::optional<FileLock>(FileLock{reinterpret_cast<std::intptr_t>(file)});
-    const DWORD code = GetLastError();
-    if (code == ERROR_SHARING_VIOLATION)
-        return std::optional<FileLock>();
-    return Failure{SystemErrorText(code)};
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (Inspect(path).kind == EntryKind::Link)
+            return Failure{"it is a link"};
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return Failure{SystemErrorText(GetLastError())};
+        if (GetFileType(file) != FILE_TYPE_DISK) {
+            CloseHandle(file);
+            return Failure{"it is not a plain file"};
+        }
+        OVERLAPPED firstByte{};
+        if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                        &firstByte)) {
+            const DWORD code = GetLastError();
+            CloseHandle(file);
+            if (code == ERROR_LOCK_VIOLATION)
+                return std::optional<FileLock>();
+            return Failure{SystemErrorText(code)};
+        }
+        const std::optional<FileFacts> opened = FactsOf(file);
+        const Entry named = Inspect(path);
+        if (opened && named.kind == EntryKind::File && named.identity == opened->identity)
+            return std::optional<FileLock>(FileLock{reinterpret_cast<std::intptr_t>(file)});
+        ReleaseFileLock(FileLock{reinterpret_cast<std::intptr_t>(file)});
+    }
+    return Failure{"the lock file keeps changing"};
 }
 
-void ReleaseFileLock(FileLock lock, const std::filesystem::path&) {
-    CloseHandle(reinterpret_cast<HANDLE>(lock.handle));
+// Unlocked before the handle closes: the system lets the locks of a closed handle go only
+// when it comes to it.
+void ReleaseFileLock(FileLock lock) {
+    const HANDLE file = reinterpret_cast<HANDLE>(lock.handle);
+    OVERLAPPED firstByte{};
+    UnlockFileEx(file, 0, 1, 0, &firstByte);
+    CloseHandle(file);
 }
 
 } // namespace host

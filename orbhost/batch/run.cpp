@@ -1,5 +1,6 @@
 #include "orbhost/batch/run.h"
 
+#include "host/crash_guard.h"
 #include "host/path_text.h"
 #include "host/platform/platform.h"
 #include "host/stdout_redirect.h"
@@ -98,13 +99,20 @@ host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const Options& o
     if (!redirect.active())
         return host::Failure{"cannot write " + host::PathText(logPath) + ": " +
                              std::strerror(errno)};
+    // Where the process ends inside the plug-in, the log is listed as it stands once the
+    // play's own last words have flushed it.
+    const host::LastWords listing([&log](const host::PluginFault&) { (void)log->Finish(); });
     host::Result<PlayResult> played =
         StartAndPlay(scenario, options, folder, *log, animation, animationStep, abandoned);
-    if (!played || !played->started)
-        return played;
-    // What the plug-in wrote while it shut down goes into the log too.
-    if (const host::Result<> flushed = FlushLog(logPath); !flushed)
-        return host::Failure{flushed.error()};
+    // What the plug-in wrote while it shut down goes into the log too; a log of a run that
+    // did not start is never named, and goes.
+    if (played && played->started)
+        if (const host::Result<> flushed = FlushLog(logPath); !flushed)
+            played = host::Failure{flushed.error()};
+    // Listed as it is once nothing more goes into it, however the run ended.
+    redirect.Restore();
+    if (const host::Result<> listed = log->Finish(); !listed && played)
+        return host::Failure{listed.error()};
     return played;
 }
 

@@ -23,7 +23,8 @@ constexpr const char* Footer = "Exit status:\n"
                                "  0    every pixel of every picture is the same\n"
                                "  1    some pixels differ, or a picture is on one side only\n"
                                "  2    bad input: a missing file, not a PNG, a file against a\n"
-                               "       folder, a diff folder that cannot be written";
+                               "       folder, a diff folder that cannot be written or that holds\n"
+                               "       a PNG file that compare did not write";
 
 struct CompareOptions {
     std::filesystem::path expected;
@@ -33,6 +34,26 @@ struct CompareOptions {
 
 void PrintError(const std::string& line) {
     std::fprintf(stderr, "orbhost: %s\n", EscapedText(line).c_str());
+}
+
+// An empty --diff would mean no diff folder at all, whether written "--diff=" (which the
+// parser takes for a missing value) or "--diff" and an empty word: refused as a run refuses
+// its empty values.
+bool DiffValueEmpty(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--")
+            return false;
+        if (arguments[i] == "--diff=" ||
+            (arguments[i] == "--diff" && i + 1 < arguments.size() && arguments[i + 1].empty()))
+            return true;
+    }
+    return false;
+}
+
+void PrintUsage() {
+    std::fputs("usage: orbhost compare EXPECTED ACTUAL [--diff DIR] (orbhost compare --help "
+               "for more)\n",
+               stderr);
 }
 
 int Run(const CompareOptions& options) {
@@ -67,6 +88,11 @@ int RunCompareCommand(const std::vector<std::string>& arguments) {
                    "Write a diff picture of each differing pair into DIR, under the pair's "
                    "name: the expected picture dimmed, the differing pixels in magenta")
         ->type_name("DIR");
+    if (DiffValueEmpty(arguments)) {
+        PrintError("--diff: the value is empty");
+        PrintUsage();
+        return CompareBadInput;
+    }
     // CLI11 takes the arguments last one first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -76,9 +102,7 @@ int RunCompareCommand(const std::vector<std::string>& arguments) {
         return CompareSame;
     } catch (const CLI::ParseError& error) {
         PrintError(error.what());
-        std::fputs("usage: orbhost compare EXPECTED ACTUAL [--diff DIR] (orbhost compare --help "
-                   "for more)\n",
-                   stderr);
+        PrintUsage();
         return CompareBadInput;
     }
     try {

@@ -4,6 +4,7 @@
 #include "orbhost/compare/picture_difference.h"
 #include "orbhost/compare/picture_pairing.h"
 #include "orbhost/compare/png_reading.h"
+#include "orbhost/output/output_folder.h"
 #include "orbhost/output/png_writer.h"
 
 #include <algorithm>
@@ -61,17 +62,9 @@ host::Result<> DiffFolderUsable(const std::filesystem::path& diffFolder, const P
     return host::Done{};
 }
 
-// An earlier diff picture of a pair that no longer differs, or that has none now.
-host::Result<> RemoveEarlierDiff(const std::filesystem::path& file) {
-    std::error_code failed;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, failed)))
-        return host::Done{};
-    std::filesystem::remove(file, failed);
-    if (failed)
-        return host::Failure{"cannot remove the earlier diff picture " + host::PathText(file) +
-                             ": " + failed.message()};
-    return host::Done{};
-}
+// The diff folder is orbhost's as an output folder is: its own list, the same lock, and its
+// PNG files either listed there as written or refusing the comparison.
+constexpr FolderRules DiffFolderRules{".orbhost.diffs", "--diff", IsPngName};
 
 struct Tally {
     int compared = 0;
@@ -98,14 +91,23 @@ std::string SummaryOf(const Tally& tally) {
 class Comparer {
   public:
     Comparer(std::filesystem::path diffFolder, Comparison& comparison)
-        : diffFolder_(std::move(diffFolder)), comparison_(comparison) {}
+        : diffFolder_(std::move(diffFolder)), diffs_(DiffFolderRules), comparison_(comparison) {}
+
+    // Takes a diff folder that is there, and clears it of the earlier comparison's diff
+    // pictures; one that is not is made with its first picture, so that a comparison that
+    // finds no difference leaves no folder behind.
+    host::Result<> TakeDiffFolder() {
+        std::error_code ignored;
+        if (diffFolder_.empty() || !std::filesystem::exists(diffFolder_, ignored))
+            return host::Done{};
+        return TakeAndClear();
+    }
 
     void ComparePair(const PicturePair& pair) {
         if (pair.expected.empty() || pair.actual.empty()) {
             const std::filesystem::path& side = pair.expected.empty() ? pair.actual : pair.expected;
             ++tally_.compared;
             Differ(pair.name + ": only in " + host::PathText(side.parent_path()));
-            KeepNoDiff(pair.name);
             return;
         }
         const host::Result<Picture> expected = ReadPng(pair.expected);
@@ -119,10 +121,8 @@ class Comparer {
         }
         ++tally_.compared;
         const Difference difference = DifferenceOf(*expected, *actual);
-        if (difference.pixels == 0) {
-            KeepNoDiff(pair.name);
+        if (difference.pixels == 0)
             return;
-        }
         std::string line = pair.name + ": " + DifferenceText(*expected, *actual, difference);
         if (!diffFolder_.empty())
             line += WriteDiff(pair.name, *expected, *actual);
@@ -143,29 +143,28 @@ class Comparer {
         comparison_.status = CompareBadInput;
     }
 
-    void KeepNoDiff(const std::string& name) {
-        if (diffFolder_.empty())
-            return;
-        if (const host::Result<> removed = RemoveEarlierDiff(diffFolder_ / name); !removed)
-            Error(removed.error());
+    host::Result<> TakeAndClear() {
+        if (const host::Result<> taken = diffs_.Take(diffFolder_); !taken)
+            return taken;
+        return diffs_.Clear();
     }
 
     // What the pair's line says of its diff picture.
     std::string WriteDiff(const std::string& name, const Picture& expected, const Picture& actual) {
-        const std::filesystem::path file = diffFolder_ / name;
+        const std::filesystem::path file = diffFolder_ / host::PathFromText(name);
         const PictureSize area = UnionSizeOf(expected, actual);
-        if (!PictureFits(area)) {
-            KeepNoDiff(name);
+        if (!PictureFits(area))
             return "; no diff picture: " + SizeText(area) + " pixels are more than the host writes";
-        }
-        std::error_code failed;
-        std::filesystem::create_directories(diffFolder_, failed);
-        if (failed) {
-            Error("cannot make the folder " + host::PathText(diffFolder_) + ": " +
-                  failed.message());
+        // Taken once: a folder that cannot be taken is told of once.
+        if (diffs_.list() == nullptr && !diffFolderRefused_)
+            if (const host::Result<> taken = TakeAndClear(); !taken) {
+                Error(taken.error());
+                diffFolderRefused_ = true;
+            }
+        if (diffFolderRefused_)
             return "; no diff picture";
-        }
-        if (const host::Result<> written = WritePng(file, DiffPicture(expected, actual));
+        if (const host::Result<> written =
+                WritePng(file, DiffPicture(expected, actual), diffs_.list());
             !written) {
             Error(written.error());
             return "; no diff picture";
@@ -174,6 +173,8 @@ class Comparer {
     }
 
     std::filesystem::path diffFolder_;
+    OutputFolder diffs_;
+    bool diffFolderRefused_ = false;
     Comparison& comparison_;
     Tally tally_;
 };
@@ -192,6 +193,8 @@ host::Result<Comparison> Compare(const std::filesystem::path& expected,
             return host::Failure{usable.error()};
     Comparison comparison;
     Comparer comparer(diffFolder, comparison);
+    if (const host::Result<> taken = comparer.TakeDiffFolder(); !taken)
+        return host::Failure{taken.error()};
     for (const PicturePair& pair : pairing->pairs)
         comparer.ComparePair(pair);
     comparison.lines.push_back(SummaryOf(comparer.tally()));

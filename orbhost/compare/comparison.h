@@ -25,8 +25,9 @@ struct Comparison {
 // Fails, with status CompareBadInput, when the two paths cannot be compared or the diff
 // folder cannot be used; a picture that cannot be read is one of the comparison's errors,
 // and the others are compared still. With a diff folder (not empty), a diff picture of each
-// differing pair goes there under the pair's name, replacing the one an earlier comparison left;
-// the same name's earlier diff picture is removed when the pair no longer differs.
+// differing pair goes there under the pair's name. The folder follows an output folder's
+// rules: the diff pictures that an earlier comparison wrote there and listed are removed
+// first, and a PNG file there that no comparison wrote refuses the comparison, naming it.
 host::Result<Comparison> Compare(const std::filesystem::path& expected,
                                  const std::filesystem::path& actual,
                                  const std::filesystem::path& diffFolder);

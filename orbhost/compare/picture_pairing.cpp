@@ -1,14 +1,13 @@
 #include "orbhost/compare/picture_pairing.h"
 
 #include "host/path_text.h"
+#include "host/platform/platform.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 
 namespace orbhost {
-
-namespace {
 
 bool IsPngName(const std::string& name) {
     if (name.size() <= 4)
@@ -19,18 +18,31 @@ bool IsPngName(const std::string& name) {
     return end == ".png";
 }
 
+namespace {
+
 using PngsByName = std::map<std::string, std::filesystem::path>;
 
-// The PNG files in the folder by name.
+// The PNG files in the folder, by name as the file system compares names. Two names that it
+// takes for one (A.png and a.png on Windows) cannot be told apart, by pairing or by a diff
+// picture's name: the folder is refused, naming both.
 host::Result<PngsByName> ListPngs(const std::filesystem::path& folder) {
     PngsByName found;
     std::error_code failed;
     for (std::filesystem::directory_iterator entry(folder, failed), end; !failed && entry != end;
          entry.increment(failed)) {
-        const std::string name = entry->path().filename().string();
+        const std::string name = host::PathText(entry->path().filename());
         std::error_code ignored;
-        if (IsPngName(name) && !entry->is_directory(ignored))
-            found[name] = entry->path();
+        if (!IsPngName(name) || entry->is_directory(ignored))
+            continue;
+        const auto [named, added] = found.emplace(host::NameKey(name), entry->path());
+        if (added)
+            continue;
+        const std::string other = host::PathText(named->second.filename());
+        return host::Failure{host::PathText(folder / host::PathFromText(std::min(name, other))) +
+                             " and " +
+                             host::PathText(folder / host::PathFromText(std::max(name, other))) +
+                             " differ only in case, which this system takes for one name: "
+                             "rename one of them"};
     }
     if (failed)
         return host::Failure{"cannot read the folder " + host::PathText(folder) + ": " +
@@ -65,7 +77,7 @@ host::Result<Pairing> PairPictures(const std::filesystem::path& expected,
     Pairing pairing;
     pairing.folders = *expectedFolder;
     if (!pairing.folders) {
-        pairing.pairs.push_back(PicturePair{actual.filename().string(), expected, actual});
+        pairing.pairs.push_back(PicturePair{host::PathText(actual.filename()), expected, actual});
         return pairing;
     }
     const host::Result<PngsByName> expectedPngs = ListPngs(expected);
@@ -74,14 +86,15 @@ host::Result<Pairing> PairPictures(const std::filesystem::path& expected,
     const host::Result<PngsByName> actualPngs = ListPngs(actual);
     if (!actualPngs)
         return host::Failure{actualPngs.error()};
+    // Named as the actual picture where there is one, as two files are.
     std::map<std::string, PicturePair> byName;
-    for (const auto& [name, path] : *expectedPngs)
-        byName[name] = PicturePair{name, path, {}};
-    for (const auto& [name, path] : *actualPngs) {
-        byName[name].name = name;
-        byName[name].actual = path;
+    for (const auto& [key, path] : *expectedPngs)
+        byName[key] = PicturePair{host::PathText(path.filename()), path, {}};
+    for (const auto& [key, path] : *actualPngs) {
+        byName[key].name = host::PathText(path.filename());
+        byName[key].actual = path;
     }
-    for (auto& [name, pair] : byName)
+    for (auto& [key, pair] : byName)
         pairing.pairs.push_back(std::move(pair));
     return pairing;
 }

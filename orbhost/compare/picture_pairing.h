@@ -17,13 +17,19 @@ struct PicturePair {
 };
 
 struct Pairing {
-    std::vector<PicturePair> pairs; // by name
+    std::vector<PicturePair> pairs; // by name as the file system compares names
     bool folders = false;
 };
 
+// Whether a file name ends in ".png", in any case: the pictures that two folders pair, and
+// the names that diff pictures have.
+bool IsPngName(const std::string& name);
+
 // Two files make one pair named as the actual file; two folders, a pair for each file
-// name ending in ".png" (in any case) found in either, folders inside them left out. Fails
-// for a missing path, a folder that cannot be read, or a file against a folder.
+// name ending in ".png" (in any case) found in either, folders inside them left out, paired
+// by name as the file system compares names and named as the actual file where there is
+// one. Fails for a missing path, a folder that cannot be read, a folder that holds two
+// names that the file system takes for one, or a file against a folder.
 host::Result<Pairing> PairPictures(const std::filesystem::path& expected,
                                    const std::filesystem::path& actual);
 

@@ -69,7 +69,7 @@ void ReleaseAndRemove(const std::filesystem::path& folder, host::FileLock lock) 
     const std::filesystem::path lockPath = folder / LockName;
     std::error_code failed;
     const bool removed = std::filesystem::remove(lockPath, failed);
-    host::ReleaseFileLock(lock, lockPath);
+    host::ReleaseFileLock(lock);
     if (!removed)
         std::filesystem::remove(lockPath, failed);
     std::filesystem::remove(folder, failed);
@@ -112,7 +112,7 @@ host::Result<FlightFolder> MakeFlightFolder(const std::filesystem::path& tempora
             continue;
         if (std::filesystem::exists(lockPath, failed))
             return FlightFolder{folder, **taken};
-        host::ReleaseFileLock(**taken, lockPath);
+        host::ReleaseFileLock(**taken);
     }
     return host::Failure{"cannot make a folder for the plug-in's copies in " +
                          host::PathText(temporary) + ": " + reason};

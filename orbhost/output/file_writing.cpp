@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 namespace orbhost {
 
@@ -13,16 +14,12 @@ host::Result<PartFile> PartFile::Open(std::filesystem::path path, OutputList* li
     host::Result<host::TemporaryFile> made = host::CreateTemporaryFile(path);
     if (!made)
         return host::Failure{"cannot write " + host::PathText(path) + ": " + made.error()};
-    PartFile file(std::move(path), std::move(made->path), made->file, list);
-    // Taken now: the name may lead elsewhere by the time the file has it.
-    file.identity_ = host::IdentityOf(file.file_);
-    return file;
+    return PartFile(std::move(path), std::move(made->path), made->file, list);
 }
 
 PartFile::PartFile(PartFile&& other) noexcept
     : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)), file_(other.file_),
-      list_(other.list_), identity_(other.identity_), committed_(other.committed_),
-      error_(std::move(other.error_)) {
+      list_(other.list_), committed_(other.committed_), error_(std::move(other.error_)) {
     // The file is this one's now: the one moved from neither closes nor removes it.
     other.file_ = nullptr;
     other.committed_ = true;
@@ -66,22 +63,32 @@ host::Result<> PartFile::Flush() {
     return host::Done{};
 }
 
+// The facts are the open file's: the name may lead elsewhere by the time the file is listed.
+// Its identity, which a rename keeps, is taken before the rename (Wine forgets the volume of
+// a handle whose file was renamed); its stamp, which the rename changes, after it.
 host::Result<> PartFile::Commit() {
     if (!error_.empty())
         return host::Failure{error_};
     // A full disk often shows only when the last buffered bytes go out.
+    if (std::fflush(file_) != 0)
+        return Fail(std::strerror(errno));
+    const bool listed = list_ != nullptr;
+    const std::optional<host::FileFacts> named = listed ? host::FactsOf(file_) : std::nullopt;
+    if (host::Result<> renamed = host::RenameOver(temporary_, path_); !renamed)
+        return Fail(renamed.error());
+    committed_ = true;
+    const std::optional<host::FileStamp> written = listed ? host::StampOf(file_) : std::nullopt;
+    // Everything was flushed; a file whose closing fails stays unlisted, so that the next run
+    // names it rather than removing a name that may lead elsewhere by now.
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (!closed)
         return Fail(std::strerror(errno));
-    if (host::Result<> renamed = host::RenameOver(temporary_, path_); !renamed)
-        return Fail(renamed.error());
-    committed_ = true;
-    if (list_ == nullptr)
+    if (!listed)
         return host::Done{};
-    if (!identity_)
+    if (!named || !written)
         return Fail("the system does not tell which file it is");
-    return list_->Add(path_, *identity_);
+    return list_->Add(path_, host::FileFacts{named->identity, *written});
 }
 
 host::Result<> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,

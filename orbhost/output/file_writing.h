@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,7 +34,7 @@ class PartFile {
     host::Result<> Seek(std::uint64_t offset);
     // Hands what was written to the system, so that it stays if the program is ended.
     host::Result<> Flush();
-    // Closes the file and renames it over the path.
+    // Renames the file over the path and closes it; with a list, lists it as it is then.
     host::Result<> Commit();
 
     const std::filesystem::path& temporaryPath() const { return temporary_; }
@@ -50,7 +49,6 @@ class PartFile {
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
     OutputList* list_ = nullptr;
-    std::optional<host::FileIdentity> identity_;
     bool committed_ = false;
     std::string error_;
 };

@@ -3,7 +3,6 @@
 namespace orbhost {
 
 host::Result<bool> OutputLock::Take(const std::filesystem::path& path) {
-    path_ = path;
     host::Result<std::optional<host::FileLock>> taken = host::TakeFileLock(path);
     if (!taken)
         return host::Failure{taken.error()};
@@ -14,7 +13,7 @@ host::Result<bool> OutputLock::Take(const std::filesystem::path& path) {
 void OutputLock::Release() {
     if (!lock_)
         return;
-    host::ReleaseFileLock(*lock_, path_);
+    host::ReleaseFileLock(*lock_);
     lock_.reset();
 }
 

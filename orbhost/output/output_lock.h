@@ -1,5 +1,5 @@
 // A lock file that one process at a time holds: the system lets it go when the process
-// ends, however it ends, so that a crash leaves no folder locked.
+// ends, however it ends, so that a crash leaves no folder locked. The file stays.
 #pragma once
 
 #include "host/platform/platform.h"
@@ -20,13 +20,12 @@ class OutputLock {
     // Takes the lock at path, making the file: true when taken, false when another process
     // holds it; a failure, with the system's reason, when the file cannot be made.
     host::Result<bool> Take(const std::filesystem::path& path);
-    // Lets the lock go and removes its file.
+    // Lets the lock go.
     void Release();
 
     bool held() const { return lock_.has_value(); }
 
   private:
-    std::filesystem::path path_;
     std::optional<host::FileLock> lock_;
 };
 

@@ -1,6 +1,7 @@
 // The plug-in's log of a batch run: opened before the plug-in loads, under a temporary
 // name, so that what the plug-in prints from its start is kept while the earlier run's
-// files stay until the run is sure to start; named plugin.log once the folder is cleared.
+// files stay until the run is sure to start; named plugin.log once the folder is cleared,
+// and listed once the run is over.
 #pragma once
 
 #include "host/platform/platform.h"
@@ -25,8 +26,12 @@ class PluginLog {
     PluginLog& operator=(const PluginLog&) = delete;
 
     std::FILE* file() const { return file_; }
-    // Gives the open file its name, over the earlier run's log, and lists it.
+    // Gives the open file its name, over the earlier run's log; it goes into the list when
+    // finished.
     host::Result<> Name(OutputList& list);
+    // Lists the named log as it is now, once nothing more is written into it; nothing for a
+    // log that was not named, or was listed already.
+    host::Result<> Finish();
 
   private:
     PluginLog(std::filesystem::path path, std::filesystem::path temporary, std::FILE* file)
@@ -36,6 +41,8 @@ class PluginLog {
     std::filesystem::path temporary_;
     std::FILE* file_;
     bool named_ = false;
+    host::FileIdentity identity_;
+    OutputList* list_ = nullptr; // until it is listed
 };
 
 } // namespace orbhost

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 using host::ReadWholeFile;
 
@@ -12,6 +15,21 @@ std::filesystem::path FileOf(const std::string& name, std::size_t size) {
     std::ofstream(name, std::ios::binary) << std::string(size, 'a');
     return name;
 }
+
+// Sparse where the file system allows it.
+std::filesystem::path LargeFileOf(const std::string& name, std::uintmax_t size) {
+    std::ofstream(name, std::ios::binary).put('a');
+    std::filesystem::resize_file(name, size);
+    return name;
+}
+
+#if !defined(_WIN32)
+std::filesystem::path FifoOf(const std::string& name) {
+    std::filesystem::remove(name);
+    EXPECT_EQ(mkfifo(name.c_str(), 0600), 0) << name;
+    return name;
+}
+#endif
 
 } // namespace
 
@@ -36,10 +54,14 @@ TEST(FileReading, SaysWhyAFileCannotBeRead) {
         {FileOf("eleven_bytes.txt", 11), 10,
          "cannot read the scenario eleven_bytes.txt: it is larger than 10 bytes, the most it "
          "may be"},
+        {LargeFileOf("sixteen_megabytes_and_one.txt", 16 * 1024 * 1024 + 1), 16 * 1024 * 1024,
+         "cannot read the scenario sixteen_megabytes_and_one.txt: it is larger than 16 MB, the "
+         "most it may be"},
 #if !defined(_WIN32)
-        // An endless device stops at the limit too.
+        // Read, these would wait for a writer, or never end.
+        {FifoOf("a_fifo.scn"), 10, "cannot open the scenario a_fifo.scn: it is not a plain file"},
         {"/dev/zero", 16 * 1024 * 1024,
-         "cannot read the scenario /dev/zero: it is larger than 16 MB, the most it may be"},
+         "cannot open the scenario /dev/zero: it is not a plain file"},
 #endif
     };
     for (const Case& c : cases) {

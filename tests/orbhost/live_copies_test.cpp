@@ -132,7 +132,7 @@ TEST(EndedFlights, RemovesTheFoldersOfEndedFlightsAndNothingElse) {
             EXPECT_TRUE(std::filesystem::exists(elsewhere / "flight.lock"));
         }
         if (held)
-            host::ReleaseFileLock(*held, folder / "flight.lock");
+            host::ReleaseFileLock(*held);
     }
 }
 

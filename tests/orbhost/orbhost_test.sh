@@ -60,6 +60,7 @@ inputs() {
     printf 'rate 1\nscreen 1 8192\nend 3\n' >thin.scn
     printf 'rate 1000\nscreen 8192 8192\nend 86400\n' >huge.scn
     printf 'rate 50\nscreen 16 16\nend 20001\n' >long_animation.scn
+    truncate -s 17M big.scn
     if [ "$windows" = yes ]; then system_library=kernel32.dll; else system_library=libm.so.6; fi
     table "$@" <<CASES
 0|Exit status:|--help
@@ -68,7 +69,7 @@ inputs() {
 2|--every: 'x' is not a whole number of at least 0|--every x short.scn
 2|cannot open the scenario no-such.scn: No such file or directory|--out o no-such.scn
 2|cannot open the scenario a_folder.scn: it is a folder|--out o a_folder.scn
-2|cannot read the scenario /dev/zero: it is larger than 16 MB|--out o /dev/zero
+2|cannot read the scenario big.scn: it is larger than 16 MB|--out o big.scn
 2|far.scn:1: time 1e18 is beyond 86400 s (a day)|--out o far.scn
 2|long.scn:2: end 1e9 is beyond 86400 s (a day)|--out o long.scn
 2|control.scn:2: unknown word 'fl\\x01p'|--out o control.scn
@@ -152,7 +153,7 @@ output() {
     [ "$(lines o/frames.csv)" = $((drawn + 1)) ] || fail "frames.csv has not $drawn frames"
     [ "$(tail -c 1 o/plugin.log | od -An -c | tr -d ' ')" = '\n' ] ||
         fail "plugin.log ends inside a line"
-    [ ! -e o/.orbhost.lock ] || fail "the lock file was left behind"
+    [ -e o/.orbhost.lock ] || fail "the run removed its lock file, which another may hold"
     expect 0 "frames drawn" "$@" --out o --sheet 0 short.scn
     [ ! -e o/frame_00050.png ] || fail "pictures of the interrupted run are left"
 }
@@ -364,6 +365,117 @@ CASES
     done
 }
 
+# A file that is not the one a run listed is not orbhost's, though it has the name and the
+# inode of one: the user's edits, appended notes, a touched file, and on Windows names that
+# differ only in case from a run's. The next run stops, naming it, and leaves it as it was.
+owners() {
+    while IFS='|' read -r file change; do
+        rm -rf r
+        expect 0 "frames drawn" "$@" --out r --every 5 --sheet 2 short.scn
+        eval "$change"
+        cp "r/$file" kept.bin
+        expect 1 "r/$file was not written by orbhost" "$@" --out r --every 5 --sheet 2 short.scn
+        cmp -s "r/$file" kept.bin || fail "r/$file, changed by the user, was changed again"
+        [ -e r/frame_00000.png ] || fail "the refused run removed r/frame_00000.png ($file)"
+    done <<CASES
+frame_00005.png|printf mine >r/frame_00005.png
+plugin.log|echo a note of the user >>r/plugin.log
+frames.csv|sleep 0.05; touch r/frames.csv
+contact_sheet.png|cat r/frame_00000.png >r/contact_sheet.png
+CASES
+    # A user's file whose name differs from a run's only in case is the same name on Windows:
+    # the run is refused there; elsewhere it is a name of no kind of the run's, left alone.
+    for file in Plugin.log FRAME_00000.PNG Contact_Sheet.png Frames.CSV; do
+        rm -rf c && mkdir c
+        echo "the user's" >"c/$file"
+        if [ "$windows" = yes ]; then
+            expect 1 "c/$file was not written by orbhost" "$@" --out c --sheet 2 short.scn
+        else
+            expect 0 "frames drawn" "$@" --out c --sheet 2 short.scn
+        fi
+        [ "$(cat "c/$file")" = "the user's" ] || fail "c/$file of the user's was written over"
+    done
+}
+
+# Only plain files are read: a FIFO, or a device, where a file is read is refused at once,
+# never waited on.
+fifos() {
+    mkfifo fifo.scn
+    mkdir -p fifo_fonts
+    mkfifo fifo_fonts/FTASCI10.RAW
+    expect 0 "frames drawn" "$@" --out f --sheet 0 short.scn
+    rm f/.orbhost.files && mkfifo f/.orbhost.files
+    mkdir -p l && mkfifo l/.orbhost.lock
+    table timeout 20 "$@" <<CASES
+2|cannot open the scenario fifo.scn: it is not a plain file|--out o fifo.scn
+2|cannot open the scenario /dev/zero: it is not a plain file|--out o /dev/zero
+1|cannot open fifo_fonts/FTASCI10.RAW: it is not a plain file|--out o --fonts fifo_fonts short.scn
+1|cannot open f/.orbhost.files: it is not a plain file|--out f --sheet 0 short.scn
+1|cannot lock the folder l/.orbhost.lock: it is not a plain file|--out l --sheet 0 short.scn
+CASES
+    [ -e f/frame_00000.png ] || fail "the refused run removed f/frame_00000.png"
+}
+
+# The folder's lock is a byte-range lock that every process sees, whatever Wine prefix it
+# runs in and natively: a lock held by a native process, or by a run in another prefix,
+# refuses the run; a run's lock refuses them. The lock file stays: removing it would free
+# the folder for a third run while a second run waited on the old file.
+lock() {
+    # Holds the first byte of the file locked with fcntl, as a native program of another
+    # kind would, until its standard input closes; "held" once it holds it, else "busy".
+    cat >hold.pl <<'PERL'
+use Fcntl;
+open(my $file, "+>>", $ARGV[0]) or die "cannot open $ARGV[0]: $!\n";
+my $range = pack("s s x4 q q l x4", F_WRLCK, SEEK_SET, 0, 1, 0);
+if (!fcntl($file, F_SETLK, $range)) { print "busy\n"; exit 1; }
+$| = 1;
+print "held\n";
+<STDIN>;
+PERL
+    [ "$(uname -m)" = x86_64 ] || { echo "the lock's layout in hold.pl is x86-64's: skipped"; return; }
+    mkdir o
+    mkfifo hold_input
+    perl hold.pl o/.orbhost.lock <hold_input >held.txt &
+    holder=$!
+    exec 3>hold_input
+    waited=0
+    while [ ! -s held.txt ] && [ $waited -lt 100 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    [ "$(cat held.txt)" = held ] || fail "the native holder did not get the lock: $(cat held.txt)"
+    expect 1 "another orbhost run is writing into o" "$@" --out o --sheet 0 short.scn
+    exec 3>&-
+    wait $holder
+    [ -e o/.orbhost.lock ] || fail "a refused run removed the lock file that another held"
+
+    printf 'rate 1000\nat 0 pitch 0\nat 0 key W\nat 60 roll 360\n' >long_run.scn
+    "$@" --out o --every 50 --sheet 0 long_run.scn </dev/null >/dev/null 2>first.txt &
+    first=$!
+    waited=0
+    while [ ! -e o/frame_00100.png ] && [ $waited -lt 600 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    [ -e o/frame_00100.png ] || fail "the long run wrote no pictures: $(cat first.txt)"
+    perl hold.pl o/.orbhost.lock </dev/null >held.txt
+    [ "$(cat held.txt)" = busy ] || fail "a native program took the lock of a running run"
+    if [ "$windows" = yes ]; then
+        # A prefix of its own, made on first use, with its own wineserver.
+        second=$PWD/second_prefix
+        expect 1 "another orbhost run is writing into o" \
+            env WINEPREFIX="$second" "$@" --out o --sheet 0 short.scn
+        WINEPREFIX="$second" wineserver -k 2>/dev/null
+    fi
+    [ -e o/frame_00100.png ] || fail "a refused run removed the running run's pictures"
+    kill -INT $first
+    wait $first
+    [ -e o/.orbhost.lock ] || fail "the run removed its lock file"
+    perl hold.pl o/.orbhost.lock </dev/null >held.txt
+    [ "$(cat held.txt)" = held ] || fail "the lock was not let go when the run ended"
+    expect 0 "frames drawn" "$@" --out o --sheet 0 short.scn
+}
+
 case "$group" in
 inputs) inputs "$@" ;;
 faults) faults "$@" ;;
@@ -374,6 +486,9 @@ links) links "$@" ;;
 names) names "$@" ;;
 full_disk) full_disk "$@" ;;
 apart) apart "$@" ;;
+owners) owners "$@" ;;
+fifos) fifos "$@" ;;
+lock) lock "$@" ;;
 *) fail "no group $group" ;;
 esac
 [ $failures = 0 ] || {

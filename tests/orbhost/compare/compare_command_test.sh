@@ -63,6 +63,53 @@ CASES
 expect 0 "every pixel the same" "$@" compare level again --diff diffs
 [ -z "$(ls diffs)" ] || fail "an earlier diff picture stayed: $(ls diffs)"
 
+# The diff folder is the comparison's as an output folder is a run's: what it wrote there is
+# replaced and removed; a file of a diff picture's name that it did not write refuses it.
+expect 1 "the diff picture is diffs/frame_00001.png" "$@" compare level pitched --diff diffs
+expect 1 "the diff picture is diffs/frame_00001.png" "$@" compare level pitched --diff diffs
+# One folder a case: the refusal names the first such file it finds.
+for folder in users_differing users_same users_single; do mkdir -p $folder; done
+echo "the user's" >users_differing/frame_00001.png
+echo "the user's" >users_same/frame_00000.png
+echo "the user's" >users_single/frame_00000.png
+while IFS='|' read -r want text arguments; do
+    eval "expect \"\$want\" \"\$text\" \"\$@\" $arguments"
+done <<CASES
+2|users_differing/frame_00001.png was not written by orbhost|compare level pitched --diff users_differing
+2|users_same/frame_00000.png was not written by orbhost|compare level pitched --diff users_same
+2|users_single/frame_00000.png was not written by orbhost|compare level/frame_00000.png again/frame_00000.png --diff users_single
+2|--diff: the value is empty|compare level pitched --diff ""
+2|--diff: the value is empty|compare level pitched --diff=
+CASES
+for file in users_differing/frame_00001.png users_same/frame_00000.png users_single/frame_00000.png; do
+    [ "$(cat $file)" = "the user's" ] || fail "$file of the user's was replaced or removed"
+done
+
+# A FIFO among the pictures is no picture, and is not waited on; the others are compared.
+mkdir -p piped && cp level/frame_0000[01].png piped/ && mkfifo piped/x.png
+mkdir -p unpiped && cp level/frame_0000[01].png unpiped/ && cp level/frame_00000.png unpiped/x.png
+expect 2 "piped/x.png: it is not a plain file" timeout 20 "$@" compare unpiped piped
+grep -q "every pixel the same in 2 pictures; 1 picture could not be read" out.txt ||
+    fail "the other pictures were not compared: $(cat out.txt)"
+
+# On Windows two names that differ only in case are one: a folder that holds both cannot
+# be paired. Elsewhere they are two pictures.
+mkdir -p cased_a cased_b
+for folder in cased_a cased_b; do
+    cp level/frame_00000.png $folder/a.png
+    cp level/frame_00001.png $folder/A.png
+done
+case "$*" in
+*.exe) expect 2 "cased_a/A.png and cased_a/a.png differ only in case" "$@" compare cased_a cased_b ;;
+*) expect 0 "every pixel the same in 2 pictures" "$@" compare cased_a cased_b ;;
+esac
+# A picture paired by a name of another case, where case does not count.
+mkdir -p cased_c && cp level/frame_00000.png cased_c/FRAME_00000.PNG && cp level/frame_00001.png cased_c/
+case "$*" in
+*.exe) expect 0 "every pixel the same in 2 pictures" "$@" compare level cased_c ;;
+*) expect 1 "FRAME_00000.PNG: only in cased_c" "$@" compare level cased_c ;;
+esac
+
 # The command takes the first word only; a scenario of that name is given with its folder.
 cp level.scn compare
 expect 0 "2 frames drawn" "$@" --out named --sheet 0 ./compare

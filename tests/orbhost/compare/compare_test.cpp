@@ -1,5 +1,6 @@
 #include "orbhost/compare/comparison.h"
 #include "orbhost/compare/picture_difference.h"
+#include "orbhost/compare/picture_pairing.h"
 #include "orbhost/compare/png_reading.h"
 #include "orbhost/output/png_writer.h"
 
@@ -45,6 +46,11 @@ std::filesystem::path FreshFolder(const std::string& name) {
 void Write(const std::filesystem::path& path, const Image& image) {
     const host::Result<> written = WritePng(path, image);
     ASSERT_TRUE(written) << written.error();
+}
+
+std::string Contents(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // What a comparison comes to: its status and the first error, or else the first line.
@@ -163,8 +169,13 @@ TEST(Comparison, FoldersPairedByNameWithADiffPictureForEachDifferingPair) {
     Write(actual / "new.PNG", Tiny());
     std::ofstream(actual / "notes.txt") << "not a picture, not compared\n";
     std::filesystem::create_directory(actual / "inner.png");
-    // An earlier diff picture of a pair that is the same now.
-    Write(diff / "same.png", Tiny());
+    // An earlier comparison's diff picture of a pair that is the same now, and a file of the
+    // user's that is no PNG.
+    Write(actual / "same.png", Changed(Tiny(), 0, 0));
+    ASSERT_EQ(Compare(expected / "same.png", actual / "same.png", diff)->status, CompareDiffers);
+    ASSERT_TRUE(std::filesystem::exists(diff / "same.png"));
+    Write(actual / "same.png", Tiny());
+    std::ofstream(diff / "notes.txt") << "the user's\n";
 
     const host::Result<Comparison> comparison = Compare(expected, actual, diff);
     ASSERT_TRUE(comparison) << comparison.error();
@@ -191,6 +202,81 @@ TEST(Comparison, FoldersPairedByNameWithADiffPictureForEachDifferingPair) {
     EXPECT_FALSE(std::filesystem::exists(diff / "same.png"));
     EXPECT_FALSE(std::filesystem::exists(diff / "gone.png"));
     EXPECT_FALSE(std::filesystem::exists(diff / "changed.png.part"));
+    EXPECT_TRUE(std::filesystem::exists(diff / "notes.txt"));
+
+    // Compared again, the diff pictures that it wrote are replaced.
+    const host::Result<Comparison> again = Compare(expected, actual, diff);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(again->lines, lines);
+}
+
+// The diff folder follows an output folder's rules: a PNG file there that no comparison
+// wrote, or one that it wrote and the user changed since, refuses the comparison before
+// anything is written or removed.
+TEST(Comparison, TheDiffFolderHoldsNoPictureOfTheUsersThatItWouldTouch) {
+    const std::filesystem::path expected = FreshFolder("mine_expected"),
+                                actual = FreshFolder("mine_actual");
+    Write(expected / "a.png", Tiny());
+    Write(actual / "a.png", Changed(Tiny(), 0, 0));
+    Write(expected / "b.png", Tiny());
+    Write(actual / "b.png", Tiny());
+    const auto user = [](const std::filesystem::path& folder, const char* name) {
+        Write(folder / name, Tiny());
+    };
+    const auto changed = [](const std::filesystem::path& folder, const char* name) {
+        ASSERT_TRUE(
+            Compare("compare_fixtures/mine_expected", "compare_fixtures/mine_actual", folder));
+        std::ofstream(folder / name, std::ios::app) << "the user's";
+    };
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&, const char*);
+        bool folders;
+        const char* what;
+    } cases[] = {
+        {"a.png", user, true, "the user's, of a differing pair's name"},
+        {"b.png", user, true, "the user's, of a pair's that is the same"},
+        {"other.png", user, true, "the user's, of no pair's name"},
+        {"a.png", user, false, "the user's, of the one pair's name"},
+        {"a.png", changed, true, "a diff picture that the user changed"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path diff = FreshFolder("mine_diff");
+        c.make(diff, c.name);
+        const std::string before = Contents(diff / c.name);
+        const auto [status, said] =
+            c.folders ? Outcome(Compare(expected, actual, diff))
+                      : Outcome(Compare(expected / "a.png", actual / "a.png", diff));
+        EXPECT_EQ(status, CompareBadInput) << c.what;
+        EXPECT_EQ(said,
+                  "compare_fixtures/mine_diff/" + std::string(c.name) +
+                      " was not written by orbhost (compare_fixtures/mine_diff/.orbhost.diffs "
+                      "does not list it as it is); move it away or choose another folder "
+                      "with --diff")
+            << c.what;
+        EXPECT_EQ(Contents(diff / c.name), before) << c.what;
+    }
+}
+
+// Pictures are paired by name as the file system compares names: on Windows, names that
+// differ only in case are one.
+TEST(PicturePairing, PairsNamesAsTheFileSystemComparesThem) {
+    const std::filesystem::path expected = FreshFolder("cased_expected"),
+                                actual = FreshFolder("cased_actual");
+    Write(expected / "frame.png", Tiny());
+    Write(actual / "FRAME.PNG", Tiny());
+    const host::Result<Pairing> pairing = PairPictures(expected, actual);
+    ASSERT_TRUE(pairing) << pairing.error();
+#if defined(_WIN32)
+    ASSERT_EQ(pairing->pairs.size(), 1u);
+    EXPECT_EQ(pairing->pairs[0].name, "FRAME.PNG");
+    EXPECT_EQ(pairing->pairs[0].expected, expected / "frame.png");
+    EXPECT_EQ(pairing->pairs[0].actual, actual / "FRAME.PNG");
+#else
+    ASSERT_EQ(pairing->pairs.size(), 2u);
+    EXPECT_TRUE(pairing->pairs[0].expected.empty());
+    EXPECT_TRUE(pairing->pairs[1].actual.empty());
+#endif
 }
 
 TEST(Comparison, TheSamePicturesAndBadInput) {
