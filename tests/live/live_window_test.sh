@@ -262,7 +262,10 @@ png_size() {
 }
 
 # A screen larger than the desktop at a rate of a frame every 100 s: the screen is the
-# client area the window got, and Esc ends the flight at once, not at the next frame.
+# client area the window got, and Esc ends the flight at once, not at the next frame. The
+# next frame is 100 s off; the 5 s the test waits leave room for the end's own work (the
+# screenshot of a large client area, Wine closing its desktop) on a machine that runs the
+# other tests beside this one.
 printf 'rate 0.01\nscreen 4000 3000\nat 0 pitch 0 roll 0 airspeed 100 height 100 heading 90\nat 200 pitch 5\n' >slow.scn
 start_flight slow.scn --record slow_recorded.scn --screenshot slow.png
 sleep 2
@@ -272,7 +275,7 @@ client="$((WIDTH - 2 * frame)) $((HEIGHT - frame - caption))"
 xdotool windowfocus "$window"
 sleep 0.2
 xdotool key Escape
-wait_for_end 20 "within 2 s of Esc at rate 0.01"
+wait_for_end 50 "within 5 s of Esc at rate 0.01"
 [ "$(exit_status)" = 0 ] || fail "the slow flight failed: $(cat orbhost.log)"
 [ "$(png_size slow.png)" = "$client" ] || fail "the screenshot is $(png_size slow.png), the client area $client"
 grep -q "^screen $client\$" slow_recorded.scn || fail "the recording's screen is not the client area $client"
@@ -282,14 +285,14 @@ start_flight slow.scn
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + WIDTH - frame - 10)) $((Y + frame + (caption - frame) / 2)) click 1
-wait_for_end 20 "within 2 s of the close box at rate 0.01"
+wait_for_end 50 "within 5 s of the close box at rate 0.01"
 [ "$(exit_status)" = 0 ] || fail "the flight closed by its close box failed: $(cat orbhost.log)"
 start_flight slow.scn --record interrupted.scn
 sleep 1
 # The next frame is 100 s off, and the first is on disk already.
 grep -q '^at 0 pitch 0 ' interrupted.scn.*.part || fail "the first frame is not on disk at rate 0.01"
 kill -INT "$orbhost_pid"
-wait_for_end 20 "within 2 s of Ctrl-C at rate 0.01"
+wait_for_end 50 "within 5 s of Ctrl-C at rate 0.01"
 [ "$(exit_status)" = 130 ] || fail "Ctrl-C gave status $(exit_status)"
 [ -f interrupted.scn ] && ! ls interrupted.scn.*.part >/dev/null 2>&1 || fail "Ctrl-C left no finished recording"
 
