@@ -89,7 +89,7 @@ std::optional<FaultKind> CallWatch::Look(std::uint32_t calls, Clock::time_point 
 
 void WatchCalls(void (*stop)(std::uint32_t calls, FaultKind kind)) {
     CallWatch watch;
-    for (;;) {
+    while (!guard.ending.load()) {
         std::this_thread::sleep_for(WatchdogLook);
         const std::uint32_t calls = guard.calls.load();
         if (const std::optional<FaultKind> kind =

@@ -17,6 +17,7 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -254,6 +255,16 @@ void StopCall(std::uint32_t calls, FaultKind kind) {
 
 void* Watchdog(void*) {
     WatchCalls(&StopCall);
+    return nullptr;
+}
+
+pthread_t watchdog;
+
+// A process that ends normally lets its watchdog go first, so that no thread of the guard's
+// outlives what it watched.
+void EndWatchdog() {
+    Guard().ending = true;
+    pthread_join(watchdog, nullptr);
 }
 
 // The altstack that crash handlers run on; the sanitizer's, where it made one.
@@ -335,10 +346,9 @@ void GuardModule(ModuleHandle module) {
         sigset_t all, before;
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &before);
-        pthread_t watchdog;
         watching = pthread_create(&watchdog, nullptr, &Watchdog, nullptr) == 0;
         if (watching)
-            pthread_detach(watchdog);
+            std::atexit(&EndWatchdog);
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
     link_map* map = nullptr;

@@ -28,6 +28,8 @@ struct GuardState {
     // Counts the outermost calls' starts and ends: odd while one runs. The watchdog reads it
     // from its own thread.
     std::atomic<std::uint32_t> calls{0};
+    // Set as the process ends normally: the watchdog then returns, to be joined.
+    std::atomic<bool> ending{false};
     double timeout = DefaultPluginTimeout;
     int abandonedStatus = 1;
     int interruptedStatus = 1;
@@ -76,7 +78,7 @@ class CallWatch {
 };
 
 // The watchdog's loop, on a thread of the platform's own: stop is the platform's way of
-// stopping the call that the counter shows running.
-[[noreturn]] void WatchCalls(void (*stop)(std::uint32_t calls, FaultKind kind));
+// stopping the call that the counter shows running. Returns once the process is ending.
+void WatchCalls(void (*stop)(std::uint32_t calls, FaultKind kind));
 
 } // namespace host

@@ -200,6 +200,7 @@ void StopCall(std::uint32_t calls, FaultKind kind) {
 
 DWORD WINAPI Watchdog(void*) {
     WatchCalls(&StopCall);
+    return 0;
 }
 
 // Back from a fault: the fault in words, and the bookkeeping as before the call.
