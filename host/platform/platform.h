@@ -60,6 +60,11 @@ std::optional<FileFacts> FactsOf(std::FILE* file);
 // Its stamp alone, where its identity is known: quicker on Windows, whose volume serial number
 // Wine takes a millisecond to tell.
 std::optional<FileStamp> StampOf(std::FILE* file);
+// The stamp of the regular file at path, read through links and without keeping its writer
+// (a linker) out; nothing where no regular file is.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+// Whether path is a folder and not a link to one, nor one that the system finds elsewhere.
+bool IsPlainFolder(const std::filesystem::path& path);
 
 // The systems whose identities and stamps differ in form: the volumes are numbered apart,
 // and the times counted in their own units.

@@ -101,6 +101,18 @@ std::optional<FileStamp> StampOf(std::FILE* file) {
     return StampOf(facts);
 }
 
+std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
+    struct stat facts {};
+    if (stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode))
+        return std::nullopt;
+    return StampOf(facts);
+}
+
+bool IsPlainFolder(const std::filesystem::path& path) {
+    struct stat facts {};
+    return lstat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
+}
+
 FileSystemForm ThisSystemsForm() {
     return FileSystemForm::Posix;
 }

@@ -75,6 +75,18 @@ std::wstring FinalPathOf(HANDLE file) {
     return std::wstring(path, length);
 }
 
+// The same for a folder, which opens only with the backup flag.
+std::wstring FinalFolderPathOf(const std::filesystem::path& folder) {
+    HANDLE opened = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return {};
+    std::wstring final = FinalPathOf(opened);
+    CloseHandle(opened);
+    return final;
+}
+
 // The serial number of the open file's volume: the slow part of a handle's whole information
 // under Wine (a millisecond), and the same for every file of a folder.
 std::optional<std::uint64_t> VolumeOf(HANDLE file) {
@@ -178,6 +190,38 @@ std::optional<FileStamp> StampOf(std::FILE* file) {
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
     return StampOf(handle);
+}
+
+// Opened without the backup flag, a folder fails to open; shared every way, the file's
+// writer is never kept out.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    const bool plain = GetFileType(file) == FILE_TYPE_DISK;
+    const std::optional<FileStamp> stamp = StampOf(file);
+    CloseHandle(file);
+    if (!plain)
+        return std::nullopt;
+    return stamp;
+}
+
+// A link of the system's is a reparse point; under Wine a POSIX link shows as the folder it
+// leads to, but the final path of a handle opened on it names that folder.
+bool IsPlainFolder(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return false;
+    const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
+    const std::wstring final = FinalFolderPathOf(path);
+    const std::wstring parentFinal = FinalFolderPathOf(parent);
+    if (final.empty() || parentFinal.empty())
+        return false;
+    const std::wstring expected = parentFinal + L"\\" + path.filename().wstring();
+    return _wcsicmp(final.c_str(), expected.c_str()) == 0;
 }
 
 FileSystemForm ThisSystemsForm() {

@@ -1,7 +1,7 @@
 #include "orbhost/live/flight_folder.h"
 
 #include "host/path_text.h"
-#include "host/platform/file_facts.h"
+#include "host/platform/platform.h"
 
 #include <chrono>
 #include <optional>

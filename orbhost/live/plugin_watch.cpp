@@ -1,7 +1,7 @@
 #include "orbhost/live/plugin_watch.h"
 
 #include "host/path_text.h"
-#include "host/platform/file_facts.h"
+#include "host/platform/platform.h"
 
 #include <atomic>
 #include <system_error>
@@ -10,10 +10,10 @@
 namespace orbhost {
 
 FileStamp StampOf(const std::filesystem::path& path) {
-    const std::optional<host::WriteStamp> stamp = host::WriteStampOf(path);
+    const std::optional<host::FileStamp> stamp = host::StampOf(path);
     if (!stamp)
         return FileStamp{};
-    return FileStamp{true, stamp->size, stamp->written};
+    return FileStamp{true, stamp->size, stamp->modified};
 }
 
 host::Result<> FitsAPlugin(const std::filesystem::path& path, const FileStamp& stamp) {

@@ -1,6 +1,7 @@
 #include "orbhost/live/same_file.h"
 
-#include "host/platform/file_facts.h"
+#include "host/path_text.h"
+#include "host/platform/platform.h"
 
 #include <system_error>
 
@@ -44,7 +45,8 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
         return false;
     const std::filesystem::path fullA = FullPath(a), fullB = FullPath(b);
     return SameFolder(fullA.parent_path(), fullB.parent_path()) &&
-           host::SameFileName(fullA.filename(), fullB.filename());
+           host::NameKey(host::PathText(fullA.filename())) ==
+               host::NameKey(host::PathText(fullB.filename()));
 }
 
 } // namespace orbhost

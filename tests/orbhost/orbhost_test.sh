@@ -47,6 +47,17 @@ lines() {
     wc -l <"$1" | tr -d ' '
 }
 
+# wait_until TENTHS COMMAND...: runs COMMAND every tenth of a second until it succeeds, for
+# at most TENTHS tries.
+wait_until() {
+    tries=$1
+    shift
+    until "$@" || [ "$tries" -le 0 ]; do
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+}
+
 printf 'at 0 pitch 0\nat 0.1 key W\nend 1\n' >short.scn
 
 inputs() {
@@ -123,11 +134,7 @@ output() {
     done
     "$@" --out o --every 50 --sheet 0 --animation 15 long_run.scn </dev/null >/dev/null 2>first.txt &
     first=$!
-    waited=0
-    while [ ! -e o/frame_00100.png ] && [ $waited -lt 600 ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
+    wait_until 600 test -e o/frame_00100.png
     [ -e o/frame_00100.png ] || fail "the long run wrote no pictures: $(cat first.txt)"
     for file in frame_00029.png contact_sheet.png; do
         [ ! -e "o/$file" ] || fail "o/$file of the earlier run is still there"
@@ -349,11 +356,7 @@ CASES
         "$@" --out o --plugin-timeout 600 --plugin "$bin/faulty_$fixture.$module" fault.scn \
             </dev/null >/dev/null 2>err.txt &
         running=$!
-        waited=0
-        until grep -q 'fixture frame 16' o/plugin.log 2>/dev/null || [ $waited -ge 300 ]; do
-            sleep 0.1
-            waited=$((waited + 1))
-        done
+        wait_until 300 grep -q 'fixture frame 16' o/plugin.log 2>/dev/null
         sleep 0.5
         kill -INT $running
         wait $running
@@ -438,11 +441,7 @@ PERL
     perl hold.pl o/.orbhost.lock <hold_input >held.txt &
     holder=$!
     exec 3>hold_input
-    waited=0
-    while [ ! -s held.txt ] && [ $waited -lt 100 ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
+    wait_until 100 test -s held.txt
     [ "$(cat held.txt)" = held ] || fail "the native holder did not get the lock: $(cat held.txt)"
     expect 1 "another orbhost run is writing into o" "$@" --out o --sheet 0 short.scn
     exec 3>&-
@@ -452,11 +451,7 @@ PERL
     printf 'rate 1000\nat 0 pitch 0\nat 0 key W\nat 60 roll 360\n' >long_run.scn
     "$@" --out o --every 50 --sheet 0 long_run.scn </dev/null >/dev/null 2>first.txt &
     first=$!
-    waited=0
-    while [ ! -e o/frame_00100.png ] && [ $waited -lt 600 ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
+    wait_until 600 test -e o/frame_00100.png
     [ -e o/frame_00100.png ] || fail "the long run wrote no pictures: $(cat first.txt)"
     perl hold.pl o/.orbhost.lock </dev/null >held.txt
     [ "$(cat held.txt)" = busy ] || fail "a native program took the lock of a running run"
