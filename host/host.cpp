@@ -125,6 +125,11 @@ template <typename Fn> void Host::Call(const char* name, Fn&& call) {
     log.Clear();
 }
 
+void Host::FaultFound(PluginFault fault) {
+    if (!fault_)
+        fault_ = std::move(fault);
+}
+
 std::int32_t Host::GetSDKVersion() {
     std::int32_t version = 0;
     Call("DLLGetSDKVersion", [&] { version = exports_.getSDKVersion(); });

@@ -81,6 +81,9 @@ class Host {
     // stopped, nothing more of the plug-in is called until another is loaded.
     bool faulted() const { return fault_.has_value(); }
     const std::optional<PluginFault>& fault() const { return fault_; }
+    // A fault found outside the guard, in what a call that returned left behind: from now on
+    // the plug-in counts as faulted as after a crash. The first fault found is the one kept.
+    void FaultFound(PluginFault fault);
 
     // Events, as the host delivers them.
     void PressKey(std::int32_t key);
@@ -118,6 +121,8 @@ class Host {
     std::function<void(Frame*, std::uint32_t keyColour)> onPresentFrame;
     std::function<void(unsigned char* record)> onLoadFont;
     std::function<void(unsigned char* record)> onUnloadFont;
+    // What the host noticed of the plug-in that lets the run go on, in a line of its own.
+    std::function<void(const std::string& text)> onWarning;
 
     // What the start-up learned and the records the plug-in filled.
     std::int32_t sdkVersion = 0;
