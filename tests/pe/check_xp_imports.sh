@@ -1,12 +1,13 @@
 #!/bin/sh
 # Checks that a DLL loads on Windows XP: it imports only from kernel32 and msvcrt, and only
-# functions that XP's versions of them export, as listed in the allowlist beside this script.
-# A function that only later Windows versions have would stop the DLL from loading there.
-#   check_xp_imports.sh OBJDUMP DLL
+# functions that XP's versions of them export, as listed in the allowlist (orbhost check reads
+# the same list). A function that only later Windows versions have would stop the DLL from
+# loading there.
+#   check_xp_imports.sh OBJDUMP DLL ALLOWLIST
 set -eu
 objdump=$1
 dll=$2
-allowlist=$(dirname "$0")/xp_imports.txt
+allowlist=$3
 fail() { echo "check_xp_imports: $*" >&2; exit 1; }
 
 # "dll function" for every import, the DLL's name in lower case; by ordinal, "#n".
