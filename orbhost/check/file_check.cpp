@@ -92,7 +92,7 @@ std::string DecorationOf(std::string_view name, std::string_view entry) {
     const bool sized = at != std::string_view::npos && IsDigits(bare.substr(at + 1));
     if (sized)
         bare = bare.substr(0, at);
-    if (bare != entry || name == entry)
+    if (bare != entry)
         return {};
     if (sized)
         return fastcall ? "a fastcall name" : "a stdcall name";

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 using orbhost::CheckFile;
 using orbhost::FileStatus;
@@ -35,8 +37,16 @@ const char* StatusName(FileStatus status) {
     return "";
 }
 
+// The parse of a copy of bytes in a block of their size alone, so that the address
+// sanitizer's build sees any read past their end.
+host::Result<PeFile> ParseExact(std::string_view bytes) {
+    const std::unique_ptr<char[]> block(new char[bytes.size()]);
+    std::copy(bytes.begin(), bytes.end(), block.get());
+    return ParsePeFile(std::string_view(block.get(), bytes.size()));
+}
+
 FileVerdict VerdictOn(const ImageSpec& spec) {
-    const host::Result<PeFile> file = ParsePeFile(MakePeImage(spec).bytes);
+    const host::Result<PeFile> file = ParseExact(MakePeImage(spec).bytes);
     if (!file)
         return {FileStatus::Fail, "unreadable: " + file.error(), {}};
     return JudgeFile(*file);
@@ -62,7 +72,7 @@ TEST(PeFile, DescribesADllsExportsAndImports) {
     spec.forwards = {{"Forwarded", "OTHER.Function"}};
     spec.imports = {{"KERNEL32.dll", {"GetTickCount", "#17"}}, {"msvcrt.dll", {"malloc"}}};
     spec.delayed = {{"user32.dll", {"MessageBoxA", "#3"}}};
-    const host::Result<PeFile> file = ParsePeFile(MakePeImage(spec).bytes);
+    const host::Result<PeFile> file = ParseExact(MakePeImage(spec).bytes);
     ASSERT_TRUE(file) << file.error();
     EXPECT_EQ(file->format, orbhost::PeFormat::Pe32);
     EXPECT_EQ(file->machine, 0x014C);
@@ -78,9 +88,26 @@ TEST(PeFile, DescribesADllsExportsAndImports) {
 
     // The first version of the delay-load table holds addresses rather than offsets.
     spec.delayedByAddress = true;
-    const host::Result<PeFile> byAddress = ParsePeFile(MakePeImage(spec).bytes);
+    const host::Result<PeFile> byAddress = ParseExact(MakePeImage(spec).bytes);
     ASSERT_TRUE(byAddress) << byAddress.error();
     EXPECT_EQ(ImportsText(*byAddress), ImportsText(*file));
+}
+
+// Only an address inside the export directory is a forwarder's text: the code of a function
+// may follow the directory straight away.
+TEST(PeFile, TakesCodeJustPastTheExportDirectoryForCode) {
+    PeImage image = MakePeImage(ImageSpec{});
+    const std::size_t directory = image.optionalHeader + 96;
+    const auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value |= std::uint32_t{static_cast<std::uint8_t>(image.bytes[at + i])} << 8 * i;
+        return value;
+    };
+    Put32(image.bytes, image.exportDirectory + 40, word(directory) + word(directory + 4));
+    const host::Result<PeFile> file = ParseExact(image.bytes);
+    ASSERT_TRUE(file) << file.error();
+    EXPECT_EQ(file->exports[0].forwardedTo, "");
 }
 
 TEST(PeFile, DescribesAModuleWithoutTables) {
@@ -88,7 +115,7 @@ TEST(PeFile, DescribesAModuleWithoutTables) {
     spec.exports = {};
     spec.moduleName = "";
     spec.imports = {};
-    const host::Result<PeFile> file = ParsePeFile(MakePeImage(spec).bytes);
+    const host::Result<PeFile> file = ParseExact(MakePeImage(spec).bytes);
     ASSERT_TRUE(file) << file.error();
     EXPECT_EQ(file->moduleName, "");
     EXPECT_TRUE(file->exports.empty());
@@ -160,6 +187,12 @@ TEST(PeFile, SaysWhatIsWrongWithABrokenFile) {
              Put32(image.bytes, image.importDirectory + 16, 0);
          },
          "the imports from KERNEL32.dll have no table"},
+        {"lookup table at the end",
+         [](PeImage& image) {
+             Put32(image.bytes, image.importDirectory,
+                   static_cast<std::uint32_t>(0x1000 + image.bytes.size() - 0x200 - 2));
+         },
+         "the table of imports from KERNEL32.dll has no end within its section"},
         {"imported name outside", put32(&PeImage::firstLookupTable, 0, 0x7000),
          "an import from KERNEL32.dll names its function at 0x7000, outside the file's sections"},
         {"last name unterminated", [](PeImage& image) { image.bytes.back() = 'x'; },
@@ -168,7 +201,7 @@ TEST(PeFile, SaysWhatIsWrongWithABrokenFile) {
     for (const Case& c : cases) {
         PeImage image = MakePeImage(ImageSpec{});
         c.breakIt(image);
-        const host::Result<PeFile> file = ParsePeFile(image.bytes);
+        const host::Result<PeFile> file = ParseExact(image.bytes);
         ASSERT_FALSE(file) << c.what;
         EXPECT_NE(file.error().find(c.error), std::string::npos) << c.what << ": " << file.error();
     }
@@ -180,9 +213,9 @@ TEST(PeFile, RefusesTheFileCutAnywhere) {
     ImageSpec spec;
     spec.delayed = {{"user32.dll", {"MessageBoxA"}}};
     const std::string whole = MakePeImage(spec).bytes;
-    ASSERT_TRUE(ParsePeFile(whole));
+    ASSERT_TRUE(ParseExact(whole));
     for (std::size_t size = 0; size < whole.size(); ++size)
-        EXPECT_FALSE(ParsePeFile(std::string_view(whole).substr(0, size))) << size << " bytes";
+        EXPECT_FALSE(ParseExact(std::string_view(whole).substr(0, size))) << size << " bytes";
 }
 
 // Tables that point into one another would be read again and again: a hostile file of a
@@ -198,7 +231,7 @@ TEST(PeFile, RefusesTablesReadOverAndOver) {
         0x1000 + static_cast<std::uint32_t>(image.bytes.find(std::string(3000, 'a')) - 0x200);
     for (std::size_t i = 1; i < spec.exports.size(); ++i)
         Put32(image.bytes, image.exportNames + 4 * i, longName);
-    const host::Result<PeFile> file = ParsePeFile(image.bytes);
+    const host::Result<PeFile> file = ParseExact(image.bytes);
     ASSERT_FALSE(file);
     EXPECT_EQ(file.error(), "its tables point into one another");
 }
