@@ -10,7 +10,7 @@ seconds=${1:-30}
 cmake --preset fuzz
 cmake --build --preset fuzz
 mkdir -p build/fuzz/crashes
-for target in draw_hook clipper; do
+for target in draw_hook clipper pe_file; do
     mkdir -p "build/fuzz/corpus/$target"
     # A call that does not return within the timeout counts as a crash.
     "build/fuzz/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
