@@ -67,7 +67,7 @@ struct Section {
 class Image {
   public:
     Image(std::string_view bytes, std::uint32_t headersSize, std::vector<Section> sections)
-        : bytes_(bytes),
+        : fileSize_(bytes.size()),
           headers_(bytes.substr(0, std::min<std::size_t>(headersSize, bytes.size()))),
           sections_(std::move(sections)) {}
 
@@ -97,11 +97,11 @@ class Image {
     // Counts size more bytes read; false once the reading has read more than the file has.
     bool Spend(std::uint64_t size) {
         spent_ += size;
-        return spent_ <= bytes_.size();
+        return spent_ <= fileSize_;
     }
 
   private:
-    std::string_view bytes_;
+    std::size_t fileSize_;
     std::string_view headers_;
     // Sorted by address, as the loader requires.
     std::vector<Section> sections_;
