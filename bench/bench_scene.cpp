@@ -71,7 +71,7 @@ BenchScene::BenchScene()
         std::fprintf(stderr, "%s\n", loaded.error().c_str());
         std::exit(1);
     }
-    InstallFrameServices(host_.services);
+    host_.services.Write(InstallFrameServices);
     host_.Start();
     host_.PressKey(KeyW);
     if (host_.windows().empty()) {
