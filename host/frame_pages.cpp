@@ -43,23 +43,33 @@ std::string RecordPart(std::size_t offset) {
     return std::string("the FrameBuffer record's ") + field;
 }
 
-// The pad's first byte that is not the pattern's, or end when there is none. In blocks of 16
-// bytes, which the compiler makes one vector operation each: the check runs after every
-// DrawHook, over most of a page.
+// The pad's first byte that is not the pattern's, or end when there is none. The check runs
+// after every DrawHook, over most of a page: in blocks of 16 bytes, which the compiler makes
+// one vector operation each, four a step into sums of their own, so that a step does not
+// wait for the one before.
 const unsigned char* FirstChanged(const unsigned char* pad, const unsigned char* end) {
     using Block = std::uint32_t __attribute__((vector_size(16)));
     const Block pattern = Block{} + PadWord;
-    Block changed{};
-    const unsigned char* at = pad;
-    for (; end - at >= static_cast<std::ptrdiff_t>(sizeof(Block)); at += sizeof(Block)) {
+    const auto changedIn = [&pattern](const unsigned char* at) {
         Block block;
         std::memcpy(&block, at, sizeof block);
-        changed |= block ^ pattern;
+        return block ^ pattern;
+    };
+    Block a{}, b{}, c{}, d{};
+    const unsigned char* at = pad;
+    for (; end - at >= static_cast<std::ptrdiff_t>(4 * sizeof(Block)); at += 4 * sizeof(Block)) {
+        a |= changedIn(at);
+        b |= changedIn(at + sizeof(Block));
+        c |= changedIn(at + 2 * sizeof(Block));
+        d |= changedIn(at + 3 * sizeof(Block));
     }
+    for (; end - at >= static_cast<std::ptrdiff_t>(sizeof(Block)); at += sizeof(Block))
+        a |= changedIn(at);
     std::uint32_t rest = 0;
     for (; at < end; ++at)
         rest |= *at ^ PadByte;
-    if ((changed[0] | changed[1] | changed[2] | changed[3] | rest) == 0)
+    const Block all = a | b | c | d;
+    if ((all[0] | all[1] | all[2] | all[3] | rest) == 0)
         return end;
     return std::find_if(pad, end, [](unsigned char byte) { return byte != PadByte; });
 }
@@ -109,6 +119,10 @@ void FramePages::Lay(std::size_t count) {
         first = reinterpret_cast<Pixel*>(pages + guard + need - bytes);
         if (kept > 0)
             std::memcpy(first, first_, kept * sizeof(Pixel));
+        // Zero already, but written all the same: the system then maps the pages here, as
+        // an array's would be when it is resized, rather than inside the plug-in's first
+        // DrawHook, whose time the run reports.
+        std::memset(first + kept, 0, (count - kept) * sizeof(Pixel));
         Release();
         pages_ = pages;
         capacity_ = need;
@@ -126,13 +140,14 @@ void FramePages::Lay(std::size_t count) {
     }
     first_ = first;
     count_ = count;
-    std::memset(reinterpret_cast<unsigned char*>(first_) - (need - bytes), PadByte, need - bytes);
+    pad_ = need - bytes;
+    std::memset(reinterpret_cast<unsigned char*>(first_) - pad_, PadByte, pad_);
     region_.Cover(pages_, 2 * guard + capacity_);
 }
 
 std::string FramePages::PadWritten() const {
     const auto* end = reinterpret_cast<const unsigned char*>(first_);
-    const unsigned char* pad = end - (RoundToPages(count_ * sizeof(Pixel)) - count_ * sizeof(Pixel));
+    const unsigned char* pad = end - pad_;
     const unsigned char* changed = FirstChanged(pad, end);
     if (changed == end)
         return std::string();
@@ -143,8 +158,9 @@ std::string FramePages::Words(const void* owner, std::uintptr_t address, Access 
     const FramePages& frame = *static_cast<const FramePages*>(owner);
     // Signed before the difference: on a 32-bit system an address before the first pixel
     // would wrap.
-    const std::int64_t offset = static_cast<std::int64_t>(address) -
-                                static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(frame.first_));
+    const std::int64_t offset =
+        static_cast<std::int64_t>(address) -
+        static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(frame.first_));
     return FrameAccessText(offset, access, frame.width_, frame.height_);
 }
 

@@ -52,6 +52,7 @@ class FramePages {
     std::size_t capacity_ = 0;       // bytes of the pages between the guards
     Pixel* first_ = nullptr;
     std::size_t count_ = 0;
+    std::size_t pad_ = 0; // bytes before the first pixel on its page
     std::int32_t width_ = 0, height_ = 0;
 };
 
