@@ -31,20 +31,11 @@ void GuardedRegion::Cover(const void* begin, std::size_t size) {
     end_ = begin_ + size;
 }
 
-std::string GuardedRegion::Say(std::uintptr_t address, Access access) const {
-    return words_(owner_, address, access);
-}
-
-const GuardedRegion* GuardedRegionAt(std::uintptr_t address) {
-    for (const GuardedRegion* region = regions; region != nullptr; region = region->next_)
-        if (region->Holds(address))
-            return region;
-    return nullptr;
-}
-
 std::string GuardedAccessText(std::uintptr_t address, Access access) {
-    const GuardedRegion* region = GuardedRegionAt(address);
-    return region != nullptr ? region->Say(address, access) : std::string();
+    for (const GuardedRegion* region = regions; region != nullptr; region = region->next_)
+        if (address >= region->begin_ && address < region->end_)
+            return region->words_(region->owner_, address, access);
+    return std::string();
 }
 
 } // namespace host

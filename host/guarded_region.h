@@ -18,16 +18,15 @@ const char* AccessVerb(Access access);
 // says what an access at an address in it was.
 class GuardedRegion {
   public:
+    // "it wrote the FrameBuffer record's width", for an address in the range.
     using Words = std::string (*)(const void* owner, std::uintptr_t address, Access access);
     GuardedRegion(const void* owner, Words words);
     ~GuardedRegion();
     GuardedRegion(const GuardedRegion&) = delete;
     GuardedRegion& operator=(const GuardedRegion&) = delete;
 
+    // The range from now on, set again where the owner's memory moves.
     void Cover(const void* begin, std::size_t size);
-    bool Holds(std::uintptr_t address) const { return address >= begin_ && address < end_; }
-    // What the access was: "it wrote the FrameBuffer record's width".
-    std::string Say(std::uintptr_t address, Access access) const;
 
   private:
     std::uintptr_t begin_ = 0, end_ = 0;
@@ -35,14 +34,12 @@ class GuardedRegion {
     Words words_;
     GuardedRegion* next_;
 
-    friend const GuardedRegion* GuardedRegionAt(std::uintptr_t address);
+    friend std::string GuardedAccessText(std::uintptr_t address, Access access);
 };
 
-// The region that holds address, or null. It allocates nothing and takes no lock: the
-// regions change only on the host's own thread, outside the plug-in's calls.
-const GuardedRegion* GuardedRegionAt(std::uintptr_t address);
-
-// The words of an access at address when a region holds it; empty when none does.
+// The words of an access at address when a region holds it; empty when none does. For the
+// crash guard once the faulting thread is back on its own stack: the regions change only on
+// the host's own thread, outside the plug-in's calls, so the guard takes no lock.
 std::string GuardedAccessText(std::uintptr_t address, Access access);
 
 } // namespace host
