@@ -119,10 +119,6 @@ void FramePages::Lay(std::size_t count) {
         first = reinterpret_cast<Pixel*>(pages + guard + need - bytes);
         if (kept > 0)
             std::memcpy(first, first_, kept * sizeof(Pixel));
-        // Zero already, but written all the same: the system then maps the pages here, as
-        // an array's would be when it is resized, rather than inside the plug-in's first
-        // DrawHook, whose time the run reports.
-        std::memset(first + kept, 0, (count - kept) * sizeof(Pixel));
         Release();
         pages_ = pages;
         capacity_ = need;
@@ -134,10 +130,13 @@ void FramePages::Lay(std::size_t count) {
             throw std::bad_alloc();
         first = reinterpret_cast<Pixel*>(area + capacity_ - bytes);
         std::memmove(first, first_, kept * sizeof(Pixel));
-        std::memset(first + kept, 0, (count - kept) * sizeof(Pixel));
         if (capacity_ > need && !ProtectPages(area, capacity_ - need, PageAccess::None))
             throw std::bad_alloc();
     }
+    // The pixels not kept are black. New pages are zero already, but written all the same:
+    // the system then maps them here, as an array's memory is written when it is resized,
+    // rather than inside the plug-in's first DrawHook, whose time the run reports.
+    std::memset(first + kept, 0, (count - kept) * sizeof(Pixel));
     first_ = first;
     count_ = count;
     pad_ = need - bytes;
