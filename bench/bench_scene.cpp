@@ -65,13 +65,13 @@ void InstallFrameServices(std::array<host::Service, host::ServiceCount>& table) 
 
 } // namespace
 
-BenchScene::BenchScene()
-    : pixels_(static_cast<std::size_t>(Width * Height)), frame_{pixels_.data(), 0, Height, Width} {
+BenchScene::BenchScene() {
+    frame_.Fit(0, Width, Height);
     if (const host::Result<> loaded = host_.Load(ORB_PLUGIN_FILE); !loaded) {
         std::fprintf(stderr, "%s\n", loaded.error().c_str());
         std::exit(1);
     }
-    InstallFrameServices(host_.services);
+    host_.services.Write(InstallFrameServices);
     host_.Start();
     host_.PressKey(KeyW);
     if (host_.windows().empty()) {

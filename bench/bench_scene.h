@@ -7,6 +7,7 @@
 #include "host/host.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,17 @@ class BenchScene {
 
     BenchScene();
 
-    // One frame, as the host asks for it.
-    void Draw() { host_.Draw(window_, &frame_); }
+    // One frame, as the host asks for it: into a frame laid out as every run lays it out,
+    // with the check that every run makes after it.
+    void Draw() {
+        host_.Draw(window_, frame_.record());
+        Check();
+    }
+    // That check alone.
+    void Check() { host_.CheckFrame(frame_); }
 
-    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
-    host::Frame* frame() { return &frame_; }
+    std::span<const host::Pixel> pixels() const { return {frame_.pixels(), frame_.count()}; }
+    host::Frame* frame() { return frame_.record(); }
     const host::Service* services() const { return host_.services.data(); }
 
     // Keeps the DrawText calls of the frames drawn from now on in texts; null stops it.
@@ -41,8 +48,7 @@ class BenchScene {
   private:
     host::Host host_;
     host::WindowHandle window_ = 0;
-    std::vector<std::uint32_t> pixels_;
-    host::Frame frame_;
+    host::FramePages frame_;
 };
 
 // Where the plug-in's diagnostic lines go while the benchmarks run.

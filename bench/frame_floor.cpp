@@ -91,7 +91,7 @@ FrameWork LearnFrame(BenchScene& scene) {
     scene.RecordTexts(&work.texts);
     work.diagnostics = ParseDiagnostics(host::CaptureStdout([&scene] { scene.Draw(); }));
     scene.RecordTexts(nullptr);
-    const std::vector<std::uint32_t>& pixels = scene.pixels();
+    const std::span<const host::Pixel> pixels = scene.pixels();
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         if (pixels[i] == 0)
             continue;

@@ -1,8 +1,10 @@
-// DrawHook on the real plug-in module, the floor of its work and the bare clear of its frame,
-// on the same runtime, in the same run and in the same way: natively, and on the 32-bit
-// Windows build under Wine, for which Google Benchmark is not built. Each repetition times a
-// batch of frames of each, the three in turn and in an order that rotates, and each figure is
-// the median of the repetitions, which a busy machine disturbs least.
+// DrawHook on the real plug-in module, the floor of its work, the bare clear of its frame and
+// the check of the frame's pad that the host makes after each DrawHook (part of the DrawHook
+// figure, and timed alone), on the same runtime, in the same run and in the same way:
+// natively, and on the 32-bit Windows build under Wine, for which Google Benchmark is not
+// built. Each repetition times a batch of frames of each, the four in turn and in an order
+// that rotates, and each figure is the median of the repetitions, which a busy machine
+// disturbs least.
 //   orb_frame_timing [repetitions, default 20]
 #include "bench_scene.h"
 #include "frame_floor.h"
@@ -71,10 +73,12 @@ int main(int argc, char** argv) {
     const auto drawHook = [&scene] { scene.Draw(); };
     const auto floor = [&work, services, frame] { orbbench::DrawFloor(work, services, frame); };
     const auto clear = [frame] { orbbench::ClearFrame(frame); };
+    const auto check = [&scene] { scene.Check(); };
 
     std::vector<double> frameTimes;
     std::vector<double> floorTimes;
     std::vector<double> clearTimes;
+    std::vector<double> checkTimes;
     int frames = 1;
     {
         host::StdoutRedirect redirect(orbbench::DiagnosticFile());
@@ -83,17 +87,21 @@ int main(int argc, char** argv) {
             frames *= 2;
         TimeBatch(frames, floor);
         TimeBatch(frames, clear);
+        TimeBatch(frames, check);
         for (int r = 0; r < repetitions; ++r) {
-            for (int turn = 0; turn < 3; ++turn) {
-                switch ((r + turn) % 3) {
+            for (int turn = 0; turn < 4; ++turn) {
+                switch ((r + turn) % 4) {
                 case 0:
                     frameTimes.push_back(TimeBatch(frames, drawHook));
                     break;
                 case 1:
                     floorTimes.push_back(TimeBatch(frames, floor));
                     break;
-                default:
+                case 2:
                     clearTimes.push_back(TimeBatch(frames, clear));
+                    break;
+                default:
+                    checkTimes.push_back(TimeBatch(frames, check));
                     break;
                 }
             }
@@ -111,6 +119,7 @@ int main(int argc, char** argv) {
     Print("DrawHook", frameFigures);
     Print("FrameFloor", floorFigures);
     Print("Clear", clearFigures);
+    Print("FrameCheck", Summarise(checkTimes));
     std::printf("frame / floor = %.2f (goal: at most 1.10), frame / clear = %.2f\n",
                 frameFigures.median / floorFigures.median,
                 frameFigures.median / clearFigures.median);

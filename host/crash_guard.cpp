@@ -106,6 +106,10 @@ void SetGuardFrame(std::int64_t frame) {
     guard.frame = frame;
 }
 
+std::int64_t GuardFrame() {
+    return guard.frame;
+}
+
 bool CrashGuardInstalled() {
     return guard.installed;
 }

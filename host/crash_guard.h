@@ -66,6 +66,7 @@ const PluginFault& LastFault();
 
 // The frame that the calls from now on belong to; -1 before the first.
 void SetGuardFrame(std::int64_t frame);
+std::int64_t GuardFrame();
 
 // Marks the host's service that the plug-in called, while it runs: a crash inside it names
 // it.

@@ -15,7 +15,7 @@ int liveHosts = 0;
 Host::Host() {
     activeHost = this;
     ++liveHosts;
-    FillServiceTable(services);
+    services.Write(FillServiceTable);
     hooks.fill(HookMarker());
     info.fill(InfoFill);
 }
@@ -78,7 +78,7 @@ Result<Host::Exports> Host::ResolveExports(const Module& module) {
 }
 
 void Host::Forget() {
-    FillServiceTable(services);
+    services.Write(FillServiceTable);
     hooks.fill(HookMarker());
     info.fill(InfoFill);
     sdkVersion = initPrivateResult = initResult = 0;
@@ -194,6 +194,13 @@ void Host::RunStartHook() {
 void Host::Draw(WindowHandle window, Frame* frame) {
     if (auto hook = HookAt<DrawHookFn>(EntryDrawHook))
         Call("DrawHook", [&] { hook(window, frame); });
+}
+
+void Host::CheckFrame(const FramePages& frame) {
+    if (faulted())
+        return;
+    if (std::string written = frame.PadWritten(); !written.empty())
+        FaultFound(PluginFault{FaultKind::Crashed, "DrawHook", GuardFrame(), "", written, ""});
 }
 
 void Host::CreateData(std::uint32_t kindTag, std::uint32_t typeTag, CellWord** cellSlot) {

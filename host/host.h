@@ -5,8 +5,10 @@
 
 #include "host/call_log.h"
 #include "host/crash_guard.h"
+#include "host/frame_pages.h"
 #include "host/module_loader.h"
 #include "host/plugin_abi.h"
+#include "host/read_only_record.h"
 #include "host/result.h"
 
 #include <array>
@@ -38,6 +40,14 @@ struct Window {
     std::uint32_t flags;
     std::array<CellWord, CellWords> cell{};
     CellWord* cellSlot = nullptr; // what the plug-in stored through CreateDataHook
+};
+
+// The host's service table, on pages of its own: DLLInitPrivate is handed it to read.
+class ServiceTable : public ReadOnlyRecord<std::array<Service, ServiceCount>> {
+  public:
+    ServiceTable();
+    const Service* data() const { return (*this)->data(); }
+    Service operator[](std::size_t slot) const { return (**this)[slot]; }
 };
 
 struct WindowType {
@@ -92,6 +102,8 @@ class Host {
     std::int32_t SpareWindow(WindowHandle window);
     void RunStartHook();
     void Draw(WindowHandle window, Frame* frame);
+    // After a DrawHook into frame: a write into its pad is a fault found.
+    void CheckFrame(const FramePages& frame);
     void CreateData(std::uint32_t kindTag, std::uint32_t typeTag, CellWord** cellSlot);
     void DestroyData(CellWord* cell);
 
@@ -128,7 +140,8 @@ class Host {
     std::int32_t sdkVersion = 0;
     std::int32_t initPrivateResult = 0;
     std::int32_t initResult = 0;
-    std::array<Service, ServiceCount> services{};
+    // The service table handed to DLLInitPrivate, read-only but while Write runs.
+    ServiceTable services;
     std::array<HookSlot, HookTableEntries> hooks{};
     std::array<unsigned char, InfoBlockSize> info{};
 

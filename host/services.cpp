@@ -167,6 +167,15 @@ void FillWithRecorders(std::array<Service, ServiceCount>& table, std::index_sequ
 
 } // namespace
 
+ServiceTable::ServiceTable()
+    : ReadOnlyRecord("the host's service table", [](std::size_t offset) {
+          const std::size_t slot = offset / sizeof(Service);
+          const char* name = NameOf(ServiceNames, static_cast<int>(slot));
+          return "slot " + std::to_string(slot) +
+                 (name != nullptr ? std::string(" (") + name + ")" : "") +
+                 " of the host's service table";
+      }) {}
+
 std::string FontFileName(const unsigned char* record) {
     const char* text = reinterpret_cast<const char*>(record);
     return std::string(text, strnlen(text, HostFontTag::Offset));

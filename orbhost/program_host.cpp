@@ -78,7 +78,7 @@ host::Result<std::string> ProgramHost::Restart(const std::filesystem::path& plug
     if (host::Result<> loaded = LoadPlugin(pluginPath); !loaded)
         return host::Failure{loaded.error()};
     fontError_.clear();
-    windowPixels_.clear();
+    windowFrames_.clear();
     SetScreen(screenWidth, screenHeight);
     host_.Start();
     if (host_.faulted())
@@ -175,8 +175,8 @@ double MicrosecondsSince(Clock::time_point start) {
 
 } // namespace
 
-double ProgramHost::TimeOwnPart(host::Frame& frame) {
-    const host::WindowHandle window = frame.hostWord;
+double ProgramHost::TimeOwnPart(host::FramePages& frame) {
+    const host::WindowHandle window = frame.record()->hostWord;
     // A log that cannot be written is the run's to report: its reason is kept for it, and
     // no second run flushes the log into the muted output.
     errno = 0;
@@ -191,8 +191,9 @@ double ProgramHost::TimeOwnPart(host::Frame& frame) {
     host_.log.SetRecording(false);
     servicesIdle_ = true;
     const Clock::time_point start = Clock::now();
-    host_.Draw(window, &frame);
+    host_.Draw(window, frame.record());
     const double taken = MicrosecondsSince(start);
+    host_.CheckFrame(frame);
     servicesIdle_ = false;
     host_.log.SetRecording(logging);
     return taken;
@@ -202,22 +203,21 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
     FrameDrawn drawn;
     // The frames of windows that have closed since the last frame go with them; those of
     // this frame stay until the next, to be painted.
-    std::erase_if(windowPixels_,
+    std::erase_if(windowFrames_,
                   [this](const auto& entry) { return host_.FindWindow(entry.first) == nullptr; });
     presented_.clear();
     for (const host::Window& window : host_.windows()) {
         if (window.width <= 0 || window.height <= 0 || window.width > LargestWindow ||
             window.height > LargestWindow)
             continue;
-        std::vector<host::Pixel>& pixels = windowPixels_[window.handle];
-        pixels.resize(static_cast<std::size_t>(window.width) *
-                      static_cast<std::size_t>(window.height));
-        host::Frame frame{pixels.data(), window.handle, window.height, window.width};
-        presenting_ = Presenting{&frame, std::nullopt};
+        host::FramePages& frame = windowFrames_[window.handle];
+        frame.Fit(window.handle, window.width, window.height);
+        presenting_ = Presenting{frame.record(), std::nullopt};
         const std::int32_t x = window.x, y = window.y;
         const Clock::time_point start = Clock::now();
-        host_.Draw(window.handle, &frame);
+        host_.Draw(window.handle, frame.record());
         const double taken = MicrosecondsSince(start);
+        host_.CheckFrame(frame);
         // A plug-in that faulted drew nothing to show; its windows are drawn no more.
         if (host_.faulted()) {
             presenting_ = Presenting{};
@@ -226,15 +226,16 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
         drawn.drawHookMicroseconds += taken;
         drawn.windows.push_back(window.handle);
         if (presenting_.keyColour)
-            presented_.push_back(Presented{frame, x, y, *presenting_.keyColour});
+            presented_.push_back(Presented{*frame.record(), x, y, *presenting_.keyColour});
         presenting_ = Presenting{};
         // A window that its own DrawHook closed has no second run. The second run draws
         // into a copy of the frame, so that the frame laid over the screen keeps its texts;
         // copying brings the copy into the cache as the first run left the frame.
         if (host_.FindWindow(drawn.windows.back()) != nullptr) {
-            ownScratch_.assign(pixels.begin(), pixels.end());
-            host::Frame scratch{ownScratch_.data(), frame.hostWord, frame.height, frame.width};
-            drawn.ownMicroseconds += std::min(taken, TimeOwnPart(scratch));
+            const host::Frame& laid = *frame.record();
+            ownScratch_.Fit(laid.hostWord, laid.width, laid.height);
+            std::copy(frame.pixels(), frame.pixels() + frame.count(), ownScratch_.pixels());
+            drawn.ownMicroseconds += std::min(taken, TimeOwnPart(ownScratch_));
         }
     }
     if (picture)

@@ -74,7 +74,7 @@ class ProgramHost {
   private:
     host::Result<> LoadPlugin(const std::filesystem::path& pluginPath);
     // The second run of a DrawHook, into the frame that the first has already handed over.
-    double TimeOwnPart(host::Frame& frame);
+    double TimeOwnPart(host::FramePages& frame);
     void LoadFont(unsigned char* record);
     void UnloadFont(unsigned char* record);
     void DrawText(host::Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
@@ -97,12 +97,12 @@ class ProgramHost {
     std::filesystem::path fontFolder_;
     std::string fontError_;                  // the first font that could not be loaded
     std::vector<std::optional<Font>> fonts_; // by index; an unloaded font leaves a gap
-    std::map<host::WindowHandle, std::vector<host::Pixel>> windowPixels_;
+    std::map<host::WindowHandle, host::FramePages> windowFrames_;
     Presenting presenting_;
     int outputError_ = 0;
     bool servicesIdle_ = false; // DrawText and PresentFrame answer without their work
     std::vector<Presented> presented_;
-    std::vector<host::Pixel> ownScratch_; // the second run's frame, kept between frames
+    host::FramePages ownScratch_; // the second run's frame, kept between frames
     FlightValues values_;
     Image screen_;
     OutsideView outsideView_{0};

@@ -9,6 +9,7 @@
 // would.
 #include "host/crash_guard.h"
 
+#include "host/guarded_region.h"
 #include "host/platform/crash_guard_state.h"
 
 #include <algorithm>
@@ -189,13 +190,19 @@ std::string Hex(std::uintptr_t value) {
 std::string CaughtText() {
     switch (caught.signal) {
     case SIGSEGV: {
+        const Access access = (caught.access & 16) != 0  ? Access::Execute
+                              : (caught.access & 2) != 0 ? Access::Write
+                                                         : Access::Read;
+        // Memory that the host guards says what it is.
+        if (std::string guarded = GuardedAccessText(caught.faultAddress, access); !guarded.empty())
+            return guarded;
         // A write just below the stack pointer is a call or a frame that found no stack.
         if (caught.faultAddress < caught.stackPointer + 64 &&
             caught.faultAddress + 4096 > caught.stackPointer)
             return "stack overflow";
-        const char* how = (caught.access & 16) != 0  ? "executing"
-                          : (caught.access & 2) != 0 ? "writing"
-                                                     : "reading";
+        const char* how = access == Access::Execute ? "executing"
+                          : access == Access::Write ? "writing"
+                                                    : "reading";
         return std::string("access violation ") + how + " " + Hex(caught.faultAddress);
     }
     case SIGBUS:

@@ -7,6 +7,7 @@
 // cannot be moved, and then the last words are said and the process ends.
 #include "host/crash_guard.h"
 
+#include "host/guarded_region.h"
 #include "host/path_text.h"
 #include "host/platform/crash_guard_state.h"
 
@@ -96,11 +97,23 @@ std::string AccessText(const char* what) {
     return std::string(what) + " " + how + " " + Hex(caught.information[1]);
 }
 
+Access CaughtAccess() {
+    return caught.information[0] == 1   ? Access::Write
+           : caught.information[0] == 8 ? Access::Execute
+                                        : Access::Read;
+}
+
 // The exception's code in words.
 std::string CaughtText() {
     switch (caught.code) {
     case EXCEPTION_ACCESS_VIOLATION:
-        return caught.parameters >= 2 ? AccessText("access violation") : "access violation";
+        if (caught.parameters < 2)
+            return "access violation";
+        // Memory that the host guards says what it is.
+        if (std::string guarded = GuardedAccessText(caught.information[1], CaughtAccess());
+            !guarded.empty())
+            return guarded;
+        return AccessText("access violation");
     case EXCEPTION_IN_PAGE_ERROR:
         return caught.parameters >= 2 ? AccessText("page error") : "page error";
     case EXCEPTION_STACK_OVERFLOW:

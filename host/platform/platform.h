@@ -137,6 +137,17 @@ void CatchInterrupt();
 // Whether Ctrl-C came since CatchInterrupt.
 bool Interrupted();
 
+// Memory straight from the system in whole pages, for what the host hands the plug-in guarded:
+// a page that it must not touch, or only read, makes its touch a crash that the guard names.
+enum class PageAccess { None, Read, ReadWrite };
+std::size_t PageSize();
+// Reserves size bytes, a multiple of the page size, zeroed and of no access; null when the
+// system gives none.
+void* ReservePages(std::size_t size);
+// Whole pages of a reservation; false when the system refused.
+bool ProtectPages(void* begin, std::size_t size, PageAccess access);
+void ReleasePages(void* begin, std::size_t size);
+
 // A lock that one process at a time holds, on the first byte of a lock file: the system
 // lets it go when the process ends, however it ends. Both builds lock the same byte the same
 // way (a byte-range lock, which Wine hands on to the POSIX system), so that a run of either

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -228,6 +229,29 @@ void CatchInterrupt() {
 
 bool Interrupted() {
     return interrupted;
+}
+
+std::size_t PageSize() {
+    static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+void* ReservePages(std::size_t size) {
+    // Address space only, until a page is written.
+    void* pages =
+        mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return pages == MAP_FAILED ? nullptr : pages;
+}
+
+bool ProtectPages(void* begin, std::size_t size, PageAccess access) {
+    const int protection = access == PageAccess::None   ? PROT_NONE
+                           : access == PageAccess::Read ? PROT_READ
+                                                        : PROT_READ | PROT_WRITE;
+    return mprotect(begin, size, protection) == 0;
+}
+
+void ReleasePages(void* begin, std::size_t size) {
+    munmap(begin, size);
 }
 
 // A byte-range lock of the open file description (an OFD lock): it conflicts with the POSIX

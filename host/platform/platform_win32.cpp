@@ -411,6 +411,33 @@ bool Interrupted() {
     return interrupted;
 }
 
+std::size_t PageSize() {
+    static const std::size_t size = [] {
+        SYSTEM_INFO system{};
+        GetSystemInfo(&system);
+        return static_cast<std::size_t>(system.dwPageSize);
+    }();
+    return size;
+}
+
+void* ReservePages(std::size_t size) {
+    // Committed, so that a change of access is all a page needs; the system backs a page
+    // with memory only once it is written.
+    return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_NOACCESS);
+}
+
+bool ProtectPages(void* begin, std::size_t size, PageAccess access) {
+    const DWORD protection = access == PageAccess::None   ? PAGE_NOACCESS
+                             : access == PageAccess::Read ? PAGE_READONLY
+                                                          : PAGE_READWRITE;
+    DWORD before = 0;
+    return VirtualProtect(begin, size, protection, &before) != 0;
+}
+
+void ReleasePages(void* begin, std::size_t) {
+    VirtualFree(begin, 0, MEM_RELEASE);
+}
+
 // A byte-range lock on the file's first byte: Wine makes a POSIX lock of it, which every
 // prefix's wineserver and every native process sees. Opened shared, so that another run can
 // open the file to try the lock, and for deleting, so that whoever holds a lock can remove its

@@ -1,8 +1,8 @@
 // A small plug-in of this interface that works until it is told to fail, built once for each
 // way of failing: the definition FAULT_name picks it. It registers one window type, opens a
 // window on W, fills it and presents it each frame with a line on standard output, and
-// fails as its build says: at once in DLLInit, or in the first DrawHook after the key C, so
-// that a scenario chooses the frame.
+// fails as its build says: at once in DLLInitPrivate or DLLInit, or in the first DrawHook
+// after the key C, so that a scenario chooses the frame.
 #include "host/plugin_abi.h"
 
 #include <cstdio>
@@ -24,6 +24,14 @@ constexpr std::uint32_t KindTag = 0x46495854; // "FIXT"
 constexpr std::uint32_t TypeTag = 0x46415554; // "FAUT"
 constexpr std::int32_t KeyW = 0x57;
 constexpr std::int32_t KeyC = 0x43;
+#if defined(FAULT_before_frame)
+// 9600 bytes of pixels, which fill no whole number of pages: the host's frame has room left
+// before the first pixel on its page, where this build writes.
+constexpr std::int32_t WindowWidth = 60, WindowHeight = 40;
+#else
+// 12288 bytes, three pages.
+constexpr std::int32_t WindowWidth = 64, WindowHeight = 48;
+#endif
 
 const Service* services = nullptr;
 std::int32_t reference = 0;
@@ -79,6 +87,19 @@ volatile int bottom = 1 << 30;
                                         "text");
 }
 
+// Writes through a volatile pixel, so that the store is made however the compiler sees it.
+[[maybe_unused]] __attribute__((noinline)) void WritePixel(Frame* frame, std::int64_t index) {
+    static_cast<volatile Pixel*>(frame->pixels)[index] = 0xFFFF0000;
+}
+
+[[maybe_unused]] __attribute__((noinline)) void WriteFrameWidth(Frame* frame) {
+    *static_cast<volatile std::int32_t*>(&frame->width) = 1;
+}
+
+[[maybe_unused]] __attribute__((noinline)) void WriteServiceSlot(const Service* table) {
+    const_cast<volatile Service*>(table)[SlotHostReady] = nullptr;
+}
+
 // The fault that the build chose, where it chose it.
 void FailIn([[maybe_unused]] Frame* frame) {
 #if defined(FAULT_crash_draw) || defined(FAULT_crash_init)
@@ -91,6 +112,14 @@ void FailIn([[maybe_unused]] Frame* frame) {
     Deeper(0);
 #elif defined(FAULT_crash_service)
     CallDrawTextBadly(frame);
+#elif defined(FAULT_before_frame)
+    WritePixel(frame, -1);
+#elif defined(FAULT_far_before_frame)
+    WritePixel(frame, -2048);
+#elif defined(FAULT_after_frame)
+    WritePixel(frame, std::int64_t{frame->width} * frame->height);
+#elif defined(FAULT_frame_record)
+    WriteFrameWidth(frame);
 #endif
 }
 
@@ -98,7 +127,7 @@ void HOST_CALL KeyHook(std::int32_t key) {
     using OpenWindowFn = WindowHandle(HOST_CALL*)(std::uint32_t, std::int32_t, std::int32_t,
                                                   std::int32_t, std::int32_t, std::uint32_t);
     if (key == KeyW)
-        ServiceAt<OpenWindowFn>(SlotOpenWindow)(TypeTag, 100, 100, 64, 48, 0);
+        ServiceAt<OpenWindowFn>(SlotOpenWindow)(TypeTag, 100, 100, WindowWidth, WindowHeight, 0);
     if (key == KeyC)
         armed = true;
 }
@@ -128,6 +157,9 @@ EXPORTED std::int32_t HOST_CALL DLLGetSDKVersion() {
 }
 
 EXPORTED std::int32_t HOST_CALL DLLInitPrivate(const Service* table, std::int32_t number) {
+#if defined(FAULT_service_table)
+    WriteServiceSlot(table);
+#endif
     services = table;
     reference = number;
     return number;

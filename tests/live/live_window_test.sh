@@ -176,15 +176,18 @@ wait_for 30 title_has "ORB-1.0.dll, load 4" || fail "a build after a broken file
 title_has "not flown" && fail "the title still says the file is not flown: $(title)"
 
 # A new build whose DrawHook crashes (a fixture plug-in, after the key C) is left for the
-# build flown before it, and so is one whose DrawHook does not return, which the watchdog
-# stops after the second this flight allows: the title and stderr say so, no debugger or
-# dialog opens, the screen comes back as it was and the flight goes on.
+# build flown before it, and so is one whose DrawHook writes past the frame's last pixel, and
+# one whose DrawHook does not return, which the watchdog stops after the second this flight
+# allows: the title and stderr say so, no debugger or dialog opens, the screen comes back as
+# it was and the flight goes on.
 fixtures=$(dirname "$orbhost")
 load=4
-for fixture in crash_draw hang_busy_draw; do
+for fixture in crash_draw after_frame hang_busy_draw; do
     load=$((load + 1))
     cp "$fixtures/faulty_$fixture.dll" next.dll && mv next.dll ORB-1.0.dll
-    wait_for 30 title_has "ORB-1.0.dll, load $load" || fail "the $fixture build was not flown: $(title)"
+    # The key C of an earlier build is among the inputs a reload replays: a build after the
+    # first faults at once.
+    wait_for 30 title_has "load $load" || fail "the $fixture build was not flown: $(title)"
     xdotool windowfocus "$window"
     sleep 0.2
     xdotool key c
@@ -192,6 +195,9 @@ for fixture in crash_draw hang_busy_draw; do
         fail "the $fixture build's fault did not take the flight back: $(title)"
     grep -q "ORB-1.0.dll, load $load: the plug-in [a-z]* in DrawHook at frame [0-9]*: .*; back to load 4" \
         orbhost.log || fail "stderr did not say that the $fixture build went back: $(cat orbhost.log)"
+    [ "$fixture" != after_frame ] ||
+        grep -q "ORB-1.0.dll, load $load: the plug-in crashed in DrawHook at frame [0-9]*: it wrote past the frame's last pixel, 4 bytes after it (x 0, y 48 of a 64 x 48 frame) at [^ ]*+0x[0-9a-f]*; back to load 4" \
+            orbhost.log || fail "stderr did not name the write past the frame: $(cat orbhost.log)"
     sleep 0.5
     shot back.xwd
     same screen.xwd back.xwd || fail "the screen is not as it was after the $fixture build"

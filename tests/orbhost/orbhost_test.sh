@@ -286,28 +286,33 @@ full_disk() {
 CASES
 }
 
-# A plug-in that crashes or does not return is the run's finding: one line names the call,
-# the frame and the address in its module, and the run ends with status 3. A fault in the
-# start-up leaves the last results as they were; a later one finishes the files of the
-# frames before it. The fixture plug-ins beside orbhost fail as their names say, in DLLInit
-# or in the first DrawHook after the key C (frame 12 here). The display opens at frame 3.
-faults() {
+# The fixture plug-ins beside orbhost fail as their names say, in their start-up or in the
+# first DrawHook after the key C, which fault.scn presses at frame 12; the display opens at
+# frame 3. fixtures ORBHOST-COMMAND... sets bin, module and host for them, and leaves in r/
+# the results of a clean fixture's run, which a start-up fault must leave as they are.
+fixtures() {
     bin=$(dirname "$(echo "$@" | sed 's/.* //')")
     if [ "$windows" = yes ]; then module=dll host='orbhost\.exe'; else module=so host=orbhost; fi
     printf 'at 0 pitch 0\nat 0.1 key W\nat 0.4 key C\nend 1\n' >fault.scn
-    # fault_line PATTERN: orbhost said the fault in a line as PATTERN has it (the Windows
-    # build ends its lines with a carriage return too).
-    fault_line() {
-        tr -d '\r' <err.txt | grep -Eq "^orbhost: the plug-in $1\$" || fail "no line '$1': $(cat err.txt)"
-    }
-    no_part_files() {
-        [ -z "$(ls -a "$1" | grep '\.part$')" ] || fail "temporary files were left in $1: $(ls -a "$1")"
-    }
-    expect 2 "--plugin-timeout: '0' is not a number of seconds from 0.1 to 3600" \
-        "$@" --out r --plugin-timeout 0 fault.scn
     expect 0 "31 frames drawn" "$@" --out r --every 10 --plugin "$bin/faulty_clean.$module" fault.scn
     grep -q "fixture killed" r/plugin.log || fail "the clean fixture was not shut down"
     ls -l r >before.txt
+}
+
+# fault_line PATTERN: orbhost said the fault in a line as PATTERN has it (the Windows build
+# ends its lines with a carriage return too).
+fault_line() {
+    tr -d '\r' <err.txt | grep -Eq "^orbhost: the plug-in $1\$" || fail "no line '$1': $(cat err.txt)"
+}
+
+no_part_files() {
+    [ -z "$(ls -a "$1" | grep '\.part$')" ] || fail "temporary files were left in $1: $(ls -a "$1")"
+}
+
+# start_faults ORBHOST-COMMAND...: a table of fixtures that fault in their start-up, one a
+# line: the fixture, the pattern of its line. The run could not start: status 3, that line
+# alone, and the last results in r/ as they were.
+start_faults() {
     while read -r fixture pattern; do
         run "$@" --out r --plugin-timeout 1 --plugin "$bin/faulty_$fixture.$module" fault.scn
         [ "$status" = 3 ] || fail "$fixture in its start-up: status $status, not 3"
@@ -316,12 +321,16 @@ faults() {
         ls -l r >after.txt
         cmp -s before.txt after.txt || fail "a start-up fault of $fixture changed r/: $(cat after.txt)"
         no_part_files r
-    done <<CASES
-crash_init crashed in DLLInit: access violation writing 0x0+ at faulty_crash_init\.$module\+0x[0-9a-f]+
-hang_busy_init hung in DLLInit: it did not return within 1 s; it was at faulty_hang_busy_init\.$module\+0x[0-9a-f]+
-hang_sleep_init hung in DLLInit: it did not return within 1 s; it was at .+\+0x[0-9a-f]+
-CASES
-    while read -r fixture pattern; do
+    done
+}
+
+# frame_faults ORBHOST-COMMAND...: a table of fixtures that fault in DrawHook at frame 12,
+# one a line: the fixture, the lines of its output (9 for frames 0 to 11, one more where the
+# fault is found after the call, which wrote its line), the pattern of its line. The run
+# stops there: status 3, its line, and the files of the frames before it finished as after
+# Ctrl-C.
+frame_faults() {
+    while read -r fixture output pattern; do
         rm -rf o
         run "$@" --out o --every 10 --animation 15 --plugin-timeout 1 \
             --plugin "$bin/faulty_$fixture.$module" fault.scn
@@ -331,8 +340,8 @@ CASES
             err.txt || fail "$fixture: no line what is complete: $(cat err.txt)"
         [ "$(lines o/frames.csv)" = 13 ] && tail -n 1 o/frames.csv | grep -q '^11,' ||
             fail "$fixture: frames.csv does not end at frame 11: $(tail -n 1 o/frames.csv)"
-        [ "$(grep -c '^fixture frame' o/plugin.log)" = 9 ] ||
-            fail "$fixture: plugin.log has not the 9 frames drawn: $(cat o/plugin.log)"
+        [ "$(grep -c '^fixture frame' o/plugin.log)" = "$output" ] ||
+            fail "$fixture: plugin.log has not the $output lines of the frames drawn: $(cat o/plugin.log)"
         grep -q "fixture killed" o/plugin.log && fail "$fixture: the plug-in was called after its fault"
         for picture in o/frame_00000.png o/frame_00010.png; do
             complete_png "$picture" || fail "$fixture: $picture is not complete"
@@ -343,12 +352,28 @@ CASES
             grep -q " $file\$" o/.orbhost.files || fail "$fixture: $file is not listed"
         done
         no_part_files o
-    done <<CASES
-crash_draw crashed in DrawHook at frame 12: access violation writing 0x0+ at faulty_crash_draw\.$module\+0x[0-9a-f]+
-crash_service crashed in DrawHook at frame 12, inside the host's DrawText: access violation reading 0x0+40 at $host\+0x[0-9a-f]+
-crash_stack crashed in DrawHook at frame 12: stack overflow at faulty_crash_stack\.$module\+0x[0-9a-f]+
-hang_busy_draw hung in DrawHook at frame 12: it did not return within 1 s; it was at faulty_hang_busy_draw\.$module\+0x[0-9a-f]+
-hang_sleep_draw hung in DrawHook at frame 12: it did not return within 1 s; it was at .+\+0x[0-9a-f]+
+    done
+}
+
+# A plug-in that crashes or does not return is the run's finding: one line names the call,
+# the frame and the address in its module, and the run ends with status 3. A fault in the
+# start-up leaves the last results as they were; a later one finishes the files of the
+# frames before it.
+faults() {
+    expect 2 "--plugin-timeout: '0' is not a number of seconds from 0.1 to 3600" \
+        "$@" --out r --plugin-timeout 0 short.scn
+    fixtures "$@"
+    start_faults "$@" <<CASES
+crash_init crashed in DLLInit: access violation writing 0x0+ at faulty_crash_init\.$module\+0x[0-9a-f]+
+hang_busy_init hung in DLLInit: it did not return within 1 s; it was at faulty_hang_busy_init\.$module\+0x[0-9a-f]+
+hang_sleep_init hung in DLLInit: it did not return within 1 s; it was at .+\+0x[0-9a-f]+
+CASES
+    frame_faults "$@" <<CASES
+crash_draw 9 crashed in DrawHook at frame 12: access violation writing 0x0+ at faulty_crash_draw\.$module\+0x[0-9a-f]+
+crash_service 9 crashed in DrawHook at frame 12, inside the host's DrawText: access violation reading 0x0+40 at $host\+0x[0-9a-f]+
+crash_stack 9 crashed in DrawHook at frame 12: stack overflow at faulty_crash_stack\.$module\+0x[0-9a-f]+
+hang_busy_draw 9 hung in DrawHook at frame 12: it did not return within 1 s; it was at faulty_hang_busy_draw\.$module\+0x[0-9a-f]+
+hang_sleep_draw 9 hung in DrawHook at frame 12: it did not return within 1 s; it was at .+\+0x[0-9a-f]+
 CASES
     # Ctrl-C while a hook does not return stops it at once, and the run as Ctrl-C does.
     for fixture in hang_busy_draw hang_sleep_draw; do
@@ -366,6 +391,25 @@ CASES
         grep -q "interrupted after 12 of 31 frames" err.txt || fail "Ctrl-C in $fixture: $(cat err.txt)"
         no_part_files o
     done
+}
+
+# The plug-in writes only the frame's pixels: a write past the last pixel, or before the
+# first, is a fault naming the frame, the offset and the pixel it would be; so is a write to
+# what the host hands it only to read, naming the record. A write that crashes gives the
+# address in the plug-in; one into the room before the first pixel on its page is found
+# after the call, with no address. The fixtures' frames are 64 x 48 pixels, three pages,
+# but before_frame's, 60 x 40, which leaves room before its first pixel.
+bounds() {
+    fixtures "$@"
+    start_faults "$@" <<CASES
+service_table crashed in DLLInitPrivate: it wrote slot 189 \(HostReady\) of the host's service table at faulty_service_table\.$module\+0x[0-9a-f]+
+CASES
+    frame_faults "$@" <<CASES
+before_frame 10 crashed in DrawHook at frame 12: it wrote before the frame's first pixel, 4 bytes before it \(x 59, y -1 of a 60 x 40 frame\)
+far_before_frame 9 crashed in DrawHook at frame 12: it wrote before the frame's first pixel, 8192 bytes before it \(x 0, y -32 of a 64 x 48 frame\) at faulty_far_before_frame\.$module\+0x[0-9a-f]+
+after_frame 9 crashed in DrawHook at frame 12: it wrote past the frame's last pixel, 4 bytes after it \(x 0, y 48 of a 64 x 48 frame\) at faulty_after_frame\.$module\+0x[0-9a-f]+
+frame_record 9 crashed in DrawHook at frame 12: it wrote the FrameBuffer record's width at faulty_frame_record\.$module\+0x[0-9a-f]+
+CASES
 }
 
 # A file that is not the one a run listed is not orbhost's, though it has the name and the
@@ -474,6 +518,7 @@ PERL
 case "$group" in
 inputs) inputs "$@" ;;
 faults) faults "$@" ;;
+bounds) bounds "$@" ;;
 events) events "$@" ;;
 output) output "$@" ;;
 kept) kept "$@" ;;

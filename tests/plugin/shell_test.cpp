@@ -42,11 +42,13 @@ TEST(Exports, KeepTheServiceTableAsItWasAtInitPrivate) {
     Host& host = plugin.host;
     static bool replacementCalled = false;
     replacementCalled = false;
-    host.services[host::SlotHostReady] =
-        reinterpret_cast<host::Service>(+[]() -> std::int32_t HOST_CALL {
-            replacementCalled = true;
-            return 0;
-        });
+    host.services.Write([](std::array<host::Service, host::ServiceCount>& table) {
+        table[host::SlotHostReady] =
+            reinterpret_cast<host::Service>(+[]() -> std::int32_t HOST_CALL {
+                replacementCalled = true;
+                return 0;
+            });
+    });
     host.PressKey(87);
     EXPECT_FALSE(replacementCalled);
     EXPECT_EQ(host.log.CountOf(host::SlotHostReady), 1u);
