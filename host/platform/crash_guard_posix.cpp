@@ -89,6 +89,8 @@ constexpr std::chrono::milliseconds StopAttemptGap{10};
 
 // Entered with no caller, on the guarded call's stack, below its frame.
 [[noreturn]] __attribute__((noinline)) void ComeBack() {
+    // The plug-in may have set the direction flag, which the host's string copies assume clear.
+    asm volatile("cld");
 #if defined(__SANITIZE_ADDRESS__)
     // The frames left behind keep their red zones in the shadow; the stack they were on is
     // free again.
