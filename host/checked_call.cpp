@@ -47,8 +47,8 @@ std::string Described(std::string text, const std::string& part) {
 
 std::string ModesText(const char* name, std::uint32_t from, std::uint32_t to, int digits,
                       const std::string& what) {
-    return std::string("changed ") + name + " from " + Hex(from, digits) + " to " + Hex(to, digits) +
-           " (" + what + ")";
+    return std::string("changed ") + name + " from " + Hex(from, digits) + " to " +
+           Hex(to, digits) + " (" + what + ")";
 }
 
 } // namespace
@@ -62,11 +62,10 @@ CallFindings Examine(const CallRecord& record) {
         if (after.registers[i] != before.registers[i])
             findings.changedRegisters |= 1u << i;
     findings.directionFlag = (after.flags & DirectionFlag) != 0;
-    findings.entered =
-        record.enterOwn != 0
-            ? record.enter
-            : FloatModes{before.mxcsr & MxcsrModes,
-                         static_cast<std::uint16_t>(before.x87Environment[0])};
+    findings.entered = record.enterOwn != 0
+                           ? record.enter
+                           : FloatModes{before.mxcsr & MxcsrModes,
+                                        static_cast<std::uint16_t>(before.x87Environment[0])};
     findings.left = {after.mxcsr & MxcsrModes, static_cast<std::uint16_t>(after.x87Environment[0])};
     const std::uint32_t tags = after.x87Environment[2] & X87EmptyTags;
     for (int slot = 0; slot < 8; ++slot)
@@ -90,7 +89,8 @@ std::string BrokenText(const CallFindings& findings) {
     if (changed > 0)
         parts[count++] = registers + " changed";
     if (findings.stackMoved != 0) {
-        const std::intptr_t bytes = findings.stackMoved > 0 ? findings.stackMoved : -findings.stackMoved;
+        const std::intptr_t bytes =
+            findings.stackMoved > 0 ? findings.stackMoved : -findings.stackMoved;
         parts[count++] = std::string(KeptRegisterNames[0]) + " " + std::to_string(bytes) +
                          (findings.stackMoved > 0 ? " bytes higher" : " bytes lower");
     }
@@ -111,7 +111,8 @@ std::string MxcsrText(const CallFindings& findings) {
     if (changed & 0x6000)
         what = Described(what, RoundingText(to >> 13));
     if (changed & 0x0040)
-        what = Described(what, (to & 0x0040) != 0 ? "denormals as zero on" : "denormals as zero off");
+        what =
+            Described(what, (to & 0x0040) != 0 ? "denormals as zero on" : "denormals as zero off");
     if (changed & 0x1F80)
         what = Described(what, "exception masks " + Hex((to >> 7) & 0x3F, 2));
     return ModesText("MXCSR", from, to, 4, what);

@@ -50,6 +50,7 @@ static_assert(offsetof(CallRecord, after.x87Environment) == AFTER_X87);
 // orb_checked_call(record, function, words): the words go on a 16-byte aligned stack, four of
 // them whatever the function takes, so that ESP after a cdecl return is where it was at the
 // call.
+// clang-format off
 asm(".text\n"
     ".globl _orb_checked_call\n"
     ".p2align 4\n"
@@ -118,5 +119,6 @@ asm(".text\n"
     " popl %ebx\n"
     " popl %ebp\n"
     " ret\n");
+// clang-format on
 
 } // namespace host

@@ -49,6 +49,7 @@ static_assert(offsetof(CallRecord, after.x87Environment) == AFTER_X87);
 
 // orb_checked_call(record, function, words): the four words go in the argument registers,
 // whatever the function takes; the stack is 16-byte aligned at the call.
+// clang-format off
 asm(".text\n"
     ".globl orb_checked_call\n"
     ".type orb_checked_call, @function\n"
@@ -121,5 +122,6 @@ asm(".text\n"
     " popq %rbp\n"
     " ret\n"
     ".size orb_checked_call, .-orb_checked_call\n");
+// clang-format on
 
 } // namespace host
