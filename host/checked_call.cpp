@@ -16,9 +16,9 @@ constexpr std::uintptr_t DirectionFlag = 0x400;
 constexpr std::uint32_t MxcsrModes = 0xFFC0;
 constexpr std::uint16_t X87EmptyTags = 0xFFFF;
 
-// The modes the host's code runs in, as the last call into the plug-in found them.
+// The modes the host's code runs in, and whether the plug-in keeps others.
 FloatModes hostModes;
-bool hostModesKnown = false;
+bool pluginModes = false;
 
 std::string Hex(std::uint32_t value, int digits) {
     char text[16];
@@ -68,9 +68,10 @@ CallFindings Examine(const CallRecord& record) {
                                         static_cast<std::uint16_t>(before.x87Environment[0])};
     findings.left = {after.mxcsr & MxcsrModes, static_cast<std::uint16_t>(after.x87Environment[0])};
     const std::uint32_t tags = after.x87Environment[2] & X87EmptyTags;
-    for (int slot = 0; slot < 8; ++slot)
-        if (((tags >> (2 * slot)) & 3) != 3)
-            ++findings.x87Left;
+    if (tags != X87EmptyTags)
+        for (int slot = 0; slot < 8; ++slot)
+            if (((tags >> (2 * slot)) & 3) != 3)
+                ++findings.x87Left;
     return findings;
 }
 
@@ -153,21 +154,31 @@ void SetFloatModes(FloatModes modes) {
     asm volatile("fldcw %0" : : "m"(modes.x87Control));
 }
 
-CheckedCallsMark MarkCheckedCalls() {
+void NoteHostModes() {
     hostModes = CurrentFloatModes();
-    hostModesKnown = true;
-    return {orb_checked_innermost, hostModes};
 }
 
-void ResetCheckedCalls(const CheckedCallsMark& mark) {
-    orb_checked_innermost = mark.innermost;
-    // The values a call left on the x87 stack go with the modes it left.
+void NotePluginModes(bool own) {
+    pluginModes = own;
+}
+
+const CallRecord* InnermostCheckedCall() {
+    return orb_checked_innermost;
+}
+
+void ResetCheckedCalls(const CallRecord& outermost) {
+    // A fault before the thunk had begun the call left nothing to put back.
+    if (outermost.thunkStack == 0)
+        return;
+    orb_checked_innermost = outermost.outer;
+    // The values a call left on the x87 stack go, and the control word with them.
     asm volatile("fninit\n\tcld" : : : "memory");
-    SetFloatModes(mark.modes);
+    SetFloatModes(
+        {outermost.before.mxcsr, static_cast<std::uint16_t>(outermost.before.x87Environment[0])});
 }
 
 InHostModes::InHostModes() {
-    if (!hostModesKnown)
+    if (!pluginModes)
         return;
     plugin_ = CurrentFloatModes();
     if (plugin_ == hostModes)

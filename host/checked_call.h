@@ -29,7 +29,7 @@ extern const char* const KeptRegisterNames[];
 // What the thunk saw on one side of the call.
 struct MachineState {
     std::uintptr_t registers[KeptRegisterRoom] = {};
-    std::uintptr_t flags = 0;
+    std::uintptr_t flags = 0; // after the call only: before it the convention has them clear
     std::uint32_t mxcsr = 0;
     // As the x87 stores its environment: the control word, the status word and the tag
     // word in the low halves of the first three.
@@ -98,24 +98,24 @@ Result CallChecked(CallRecord& record, Result(HOST_CALL* function)(Parameters...
         return static_cast<Result>(result);
 }
 
-// The thunk's bookkeeping as it is now, to be put back by ResetCheckedCalls after a fault
-// jumped out of calls that never returned through the thunk: the chain of calls and the
-// modes that the host ran in.
-struct CheckedCallsMark {
-    CallRecord* innermost;
-    FloatModes modes;
-};
-CheckedCallsMark MarkCheckedCalls();
-// Also empties the x87 stack, which a call left as it was when the fault came.
-void ResetCheckedCalls(const CheckedCallsMark& mark);
+// The innermost call running through the thunk, or null.
+const CallRecord* InnermostCheckedCall();
+// After a fault jumped out of the outermost of the calls running, which never came back
+// through the thunk: the chain of calls, the host's modes and direction flag as before that
+// call, and the x87 stack emptied.
+void ResetCheckedCalls(const CallRecord& outermost);
 
 // The modes the thread runs in now, and setting them.
 FloatModes CurrentFloatModes();
 void SetFloatModes(FloatModes modes);
+// The modes that the host's services run in: the host's own, as they are now.
+void NoteHostModes();
+// Whether the plug-in was found to keep modes of its own. Only then do the host's services
+// look at the modes they are called in: a look costs more than many a service.
+void NotePluginModes(bool own);
 
-// The host's own modes while one of its services runs, whatever the plug-in that called it
-// set: the plug-in's are put back as the service returns. Costs two reads of the modes where
-// the plug-in keeps the host's.
+// The host's own modes while one of its services runs, once the plug-in was found to keep
+// its own: the plug-in's are put back as the service returns.
 class InHostModes {
   public:
     InHostModes();

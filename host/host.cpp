@@ -14,6 +14,7 @@ int liveHosts = 0;
 
 Host::Host() {
     activeHost = this;
+    NoteHostModes();
     ++liveHosts;
     FillServiceTable(services);
     hooks.fill(HookMarker());
@@ -84,6 +85,7 @@ void Host::Forget() {
     sdkVersion = initPrivateResult = initResult = 0;
     fault_.reset();
     pluginModes_.reset();
+    NotePluginModes(false);
     warned_ = 0;
     log.Clear();
     windowTypes_.clear();
@@ -119,7 +121,6 @@ void Host::Shutdown() {
 template <typename Fn> void Host::Call(const char* name, Fn&& call) {
     if (faulted())
         return;
-    const CheckedCallsMark mark = MarkCheckedCalls();
     CallRecord record;
     if (pluginModes_) {
         record.enter = *pluginModes_;
@@ -129,7 +130,7 @@ template <typename Fn> void Host::Call(const char* name, Fn&& call) {
         Judge(name, record);
         return;
     }
-    ResetCheckedCalls(mark);
+    ResetCheckedCalls(record);
     fault_ = LastFault();
     // The jump out of the call skipped the rest of the host's services it was in.
     windowBeingOpened_ = nullptr;
@@ -161,8 +162,10 @@ void Host::Judge(const char* name, const CallRecord& record) {
     if (findings.Broken())
         FaultFound(PluginFault{FaultKind::BrokeConvention, name, GuardFrame(), "",
                                BrokenText(findings), ""});
-    if (findings.MxcsrChanged() || findings.X87ControlChanged())
+    if (findings.MxcsrChanged() || findings.X87ControlChanged()) {
         pluginModes_ = findings.left;
+        NotePluginModes(true);
+    }
     if (findings.MxcsrChanged())
         Warn(WarnedMxcsr, "the plug-in " + MxcsrText(findings) + CallText(name) + ModesKept);
     if (findings.X87ControlChanged())

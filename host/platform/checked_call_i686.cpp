@@ -23,7 +23,6 @@ CallRecord* orb_checked_innermost = nullptr;
 #define RECORD_ENTER_CONTROL 12
 #define RECORD_ENTER_OWN 16
 #define BEFORE 20
-#define BEFORE_FLAGS 52
 #define BEFORE_MXCSR 56
 #define BEFORE_X87 60
 #define AFTER 88
@@ -36,7 +35,6 @@ static_assert(offsetof(CallRecord, enter.mxcsr) == RECORD_ENTER);
 static_assert(offsetof(CallRecord, enter.x87Control) == RECORD_ENTER_CONTROL);
 static_assert(offsetof(CallRecord, enterOwn) == RECORD_ENTER_OWN);
 static_assert(offsetof(CallRecord, before.registers) == BEFORE);
-static_assert(offsetof(CallRecord, before.flags) == BEFORE_FLAGS);
 static_assert(offsetof(CallRecord, before.mxcsr) == BEFORE_MXCSR);
 static_assert(offsetof(CallRecord, before.x87Environment) == BEFORE_X87);
 static_assert(offsetof(CallRecord, after.registers) == AFTER);
@@ -65,8 +63,6 @@ asm(".text\n"
     " movl %eax, " AT(RECORD_OUTER) "\n"
     " movl %ecx, _orb_checked_innermost\n"
     " movl %esp, " AT(RECORD_STACK) "\n"
-    " pushfl\n"
-    " popl " AT(BEFORE_FLAGS) "\n"
     " stmxcsr " AT(BEFORE_MXCSR) "\n"
     " fnstcw " AT(BEFORE_X87) "\n"
     " cmpl $0, " AT(RECORD_ENTER_OWN) "\n"
@@ -105,9 +101,17 @@ asm(".text\n"
     " popl " AT(AFTER_FLAGS) "\n"
     " cld\n"
     " stmxcsr " AT(AFTER_MXCSR) "\n"
-    " fnstenv " AT(AFTER_X87) "\n"
-    " cmpw $0xffff, " AT(AFTER_X87 + 8) "\n"
+    // The x87 stack is empty when ST(0) is, as it is unless values were left (or the stack
+    // turned by hand); its whole tag word, which is slow to store, only when it is not.
+    " fnstcw " AT(AFTER_X87) "\n"
+    " fxam\n"
+    " fnstsw " AT(AFTER_X87 + 4) "\n"
+    " movw $0xffff, " AT(AFTER_X87 + 8) "\n"
+    " movzwl " AT(AFTER_X87 + 4) ", %ebx\n"
+    " andl $0x4500, %ebx\n"
+    " cmpl $0x4100, %ebx\n"
     " je 2f\n"
+    " fnstenv " AT(AFTER_X87) "\n"
     " fninit\n"
     "2:\n"
     " ldmxcsr " AT(BEFORE_MXCSR) "\n"

@@ -23,7 +23,6 @@ __attribute__((visibility("hidden"))) CallRecord* orb_checked_innermost = nullpt
 #define RECORD_ENTER_CONTROL 20
 #define RECORD_ENTER_OWN 24
 #define BEFORE 32
-#define BEFORE_FLAGS 96
 #define BEFORE_MXCSR 104
 #define BEFORE_X87 108
 #define AFTER 136
@@ -36,7 +35,6 @@ static_assert(offsetof(CallRecord, enter.mxcsr) == RECORD_ENTER);
 static_assert(offsetof(CallRecord, enter.x87Control) == RECORD_ENTER_CONTROL);
 static_assert(offsetof(CallRecord, enterOwn) == RECORD_ENTER_OWN);
 static_assert(offsetof(CallRecord, before.registers) == BEFORE);
-static_assert(offsetof(CallRecord, before.flags) == BEFORE_FLAGS);
 static_assert(offsetof(CallRecord, before.mxcsr) == BEFORE_MXCSR);
 static_assert(offsetof(CallRecord, before.x87Environment) == BEFORE_X87);
 static_assert(offsetof(CallRecord, after.registers) == AFTER);
@@ -66,8 +64,6 @@ asm(".text\n"
     " movq %rax, " AT(RECORD_OUTER, "rdi") "\n"
     " movq %rdi, orb_checked_innermost(%rip)\n"
     " movq %rsp, " AT(RECORD_STACK, "rdi") "\n"
-    " pushfq\n"
-    " popq " AT(BEFORE_FLAGS, "rdi") "\n"
     " stmxcsr " AT(BEFORE_MXCSR, "rdi") "\n"
     " fnstcw " AT(BEFORE_X87, "rdi") "\n"
     " cmpl $0, " AT(RECORD_ENTER_OWN, "rdi") "\n"
@@ -105,9 +101,17 @@ asm(".text\n"
     " popq " AT(AFTER_FLAGS, "rcx") "\n"
     " cld\n"
     " stmxcsr " AT(AFTER_MXCSR, "rcx") "\n"
-    " fnstenv " AT(AFTER_X87, "rcx") "\n"
-    " cmpw $0xffff, " AT(AFTER_X87 + 8, "rcx") "\n"
+    // The x87 stack is empty when ST(0) is, as it is unless values were left (or the stack
+    // turned by hand); its whole tag word, which is slow to store, only when it is not.
+    " fnstcw " AT(AFTER_X87, "rcx") "\n"
+    " fxam\n"
+    " fnstsw " AT(AFTER_X87 + 4, "rcx") "\n"
+    " movw $0xffff, " AT(AFTER_X87 + 8, "rcx") "\n"
+    " movzwl " AT(AFTER_X87 + 4, "rcx") ", %r9d\n"
+    " andl $0x4500, %r9d\n"
+    " cmpl $0x4100, %r9d\n"
     " je 2f\n"
+    " fnstenv " AT(AFTER_X87, "rcx") "\n"
     " fninit\n"
     "2:\n"
     " ldmxcsr " AT(BEFORE_MXCSR, "rcx") "\n"

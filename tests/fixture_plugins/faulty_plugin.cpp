@@ -177,8 +177,8 @@ extern "C" HIDDEN void HOST_CALL orb_fixture_draw_hook(WindowHandle window, Fram
 extern "C" HIDDEN void orb_fixture_breaking_draw_hook();
 
 #if defined(FAULT_ebx_esi)
-#define BREAKING_RETURN_32 "movl $0x0badc0de, %ebx\n movl $0x0badc0de, %esi\n ret\n"
-#define BREAKING_RETURN_64 "movq $0x0badc0de, %rbx\n movq $0x0badc0de, %r12\n ret\n"
+#define BREAKING_RETURN_32 "notl %ebx\n notl %esi\n ret\n"
+#define BREAKING_RETURN_64 "notq %rbx\n notq %r12\n ret\n"
 #else
 #define BREAKING_RETURN_32 "ret $4\n"
 #define BREAKING_RETURN_64 "ret $8\n"

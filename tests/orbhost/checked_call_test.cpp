@@ -40,8 +40,8 @@ struct Probe {
 
 Probe ProbeHere() {
     CallRecord record;
-    CallChecked(record, misbehaving::Cases[0].function);
-    return {(record.before.flags & DirectionFlag) != 0, Examine(record).x87Left};
+    const std::uintptr_t flags = CallChecked(record, &misbehaving::orb_test_flags);
+    return {(flags & DirectionFlag) != 0, Examine(record).x87Left};
 }
 
 TEST(CheckedCall, FindsWhatEachFunctionChangedAndPutsTheHostsStateBack) {
@@ -55,7 +55,7 @@ TEST(CheckedCall, FindsWhatEachFunctionChangedAndPutsTheHostsStateBack) {
         const Probe probe = ProbeHere();
         EXPECT_FALSE(probe.directionFlag) << test.name;
         EXPECT_EQ(probe.x87Values, 0) << test.name;
-        EXPECT_EQ(MarkCheckedCalls().innermost, nullptr) << test.name;
+        EXPECT_EQ(InnermostCheckedCall(), nullptr) << test.name;
     }
 }
 
@@ -96,7 +96,7 @@ TEST(CheckedCall, CallsInsideCallsAreEachTheirOwn) {
     CallChecked(outer, &misbehaving::orb_test_calls_back, &LookInside, &inside);
     EXPECT_EQ(Said(Examine(outer)), "");
     EXPECT_EQ(inside.innerSaid, misbehaving::Cases[1].found);
-    EXPECT_EQ(MarkCheckedCalls().innermost, nullptr);
+    EXPECT_EQ(InnermostCheckedCall(), nullptr);
 }
 
 TEST(CheckedCall, GivesThePluginItsOwnModesAndTheHostItsOwn) {
@@ -112,7 +112,9 @@ TEST(CheckedCall, GivesThePluginItsOwnModesAndTheHostItsOwn) {
 }
 
 TEST(CheckedCall, TheHostsServicesRunInTheHostsModes) {
-    const FloatModes hostModes = MarkCheckedCalls().modes;
+    NoteHostModes();
+    NotePluginModes(true);
+    const FloatModes hostModes = CurrentFloatModes();
     Inside inside;
     inside.service = true;
     CallRecord record;
@@ -121,6 +123,7 @@ TEST(CheckedCall, TheHostsServicesRunInTheHostsModes) {
     // The plug-in had its own back when the service returned, and left them.
     EXPECT_EQ(Said(Examine(record)),
               "changed MXCSR from 0x1f80 to 0xff80 (flush to zero on, rounding toward zero)");
+    NotePluginModes(false);
 }
 
 int* volatile nowhere = nullptr;
@@ -129,28 +132,29 @@ void Crash(void*) {
     *nowhere = 1;
 }
 
-// A call inside a call that spoils the modes, the x87 stack and the direction flag, and
-// crashes in a call back, under the crash guard.
-void CrashInside(void*) {
-    CallRecord inner;
+// The outermost call, its record outside the guard as the host keeps it, and inside it a
+// call that spoils the modes, the x87 stack and the direction flag and crashes in a call
+// back.
+void CrashInside(void* outermost) {
     const auto crashing = [](void*) {
-        CallRecord innermost;
-        CallChecked(innermost, &misbehaving::orb_test_spoils_then_calls_back, &Crash, nullptr);
+        CallRecord inner;
+        CallChecked(inner, &misbehaving::orb_test_spoils_then_calls_back, &Crash, nullptr);
     };
-    CallChecked(inner, &misbehaving::orb_test_calls_back, static_cast<void (*)(void*)>(crashing),
-                nullptr);
+    CallChecked(*static_cast<CallRecord*>(outermost), &misbehaving::orb_test_calls_back,
+                static_cast<void (*)(void*)>(crashing), nullptr);
 }
 
 TEST(CheckedCall, AFaultLeavesTheBookkeepingAsBeforeTheCalls) {
     InstallCrashGuard(60.0, 1, 1);
     ASSERT_TRUE(CrashGuardInstalled());
-    const CheckedCallsMark mark = MarkCheckedCalls();
-    ASSERT_FALSE(RunGuarded("CrashInside", &CrashInside, nullptr));
+    const FloatModes hostModes = CurrentFloatModes();
+    CallRecord outermost;
+    ASSERT_FALSE(RunGuarded("CrashInside", &CrashInside, &outermost));
     // The guard's way back clears the direction flag before any of the host's code runs.
     EXPECT_FALSE(ProbeHere().directionFlag);
-    ResetCheckedCalls(mark);
-    EXPECT_EQ(MarkCheckedCalls().innermost, mark.innermost);
-    EXPECT_EQ(CurrentFloatModes(), mark.modes);
+    ResetCheckedCalls(outermost);
+    EXPECT_EQ(InnermostCheckedCall(), nullptr);
+    EXPECT_EQ(CurrentFloatModes(), hostModes);
     EXPECT_EQ(ProbeHere().x87Values, 0);
     CallRecord after;
     CallChecked(after, misbehaving::Cases[0].function);

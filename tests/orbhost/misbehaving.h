@@ -3,6 +3,8 @@
 // should find in each, worked out by hand.
 #pragma once
 
+#include <cstdint>
+
 namespace misbehaving {
 
 struct Case {
@@ -14,6 +16,8 @@ struct Case {
 extern const Case Cases[];
 extern const int CaseCount;
 
+// Gives back the flags it was called with.
+extern "C" std::uintptr_t orb_test_flags();
 // Calls back(context) with the machine state as the convention wants it.
 extern "C" void orb_test_calls_back(void (*back)(void*), void* context);
 // Sets flush to zero and rounding toward zero, then calls back(context).

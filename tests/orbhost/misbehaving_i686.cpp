@@ -14,17 +14,17 @@
 
 // clang-format off
 asm(".text\n"
-    FUNCTION("orb_test_keeps_all", "movl $1, %eax\n movl $2, %ecx\n movl $3, %edx\n ret")
-    FUNCTION("orb_test_ebx", "movl $0x0badc0de, %ebx\n ret")
-    FUNCTION("orb_test_esi", "movl $0x0badc0de, %esi\n ret")
-    FUNCTION("orb_test_edi", "movl $0x0badc0de, %edi\n ret")
-    FUNCTION("orb_test_ebp", "movl $0x0badc0de, %ebp\n ret")
-    FUNCTION("orb_test_ebx_edi", "movl $1, %ebx\n movl $1, %edi\n ret")
-    FUNCTION("orb_test_ebx_esi_ebp", "xorl %ebx, %ebx\n notl %esi\n incl %ebp\n ret")
+    FUNCTION("orb_test_keeps_all", "notl %eax\n movl $2, %ecx\n movl $3, %edx\n ret")
+    FUNCTION("orb_test_ebx", "notl %ebx\n ret")
+    FUNCTION("orb_test_esi", "notl %esi\n ret")
+    FUNCTION("orb_test_edi", "notl %edi\n ret")
+    FUNCTION("orb_test_ebp", "notl %ebp\n ret")
+    FUNCTION("orb_test_ebx_edi", "notl %ebx\n notl %edi\n ret")
+    FUNCTION("orb_test_ebx_esi_ebp", "notl %ebx\n notl %esi\n incl %ebp\n ret")
     FUNCTION("orb_test_pops", "ret $4")
     FUNCTION("orb_test_pushes", "popl %eax\n subl $16, %esp\n jmp *%eax")
     FUNCTION("orb_test_direction", "std\n ret")
-    FUNCTION("orb_test_everything", "std\n movl $1, %ebx\n ret $4")
+    FUNCTION("orb_test_everything", "std\n notl %ebx\n ret $4")
     FUNCTION("orb_test_flush", FLUSH "ret")
     FUNCTION("orb_test_denormals",
              "subl $4, %esp\n stmxcsr (%esp)\n orl $0x40, (%esp)\n ldmxcsr (%esp)\n addl $4, "
@@ -34,6 +34,7 @@ asm(".text\n"
     FUNCTION("orb_test_x87_two", "fld1\n fldz\n ret")
     FUNCTION("orb_test_x87_full", "fld1\n fld1\n fld1\n fld1\n fld1\n fld1\n fld1\n fld1\n ret")
     // The callers back keep the stack aligned for the call.
+    FUNCTION("orb_test_flags", "pushfl\n popl %eax\n ret")
     FUNCTION("orb_test_calls_back", "pushl %ebp\n movl %esp, %ebp\n subl $8, %esp\n andl $-16, "
                                     "%esp\n movl 12(%ebp), %eax\n movl %eax, (%esp)\n call "
                                     "*8(%ebp)\n movl %ebp, %esp\n popl %ebp\n ret")

@@ -12,20 +12,20 @@
 
 // clang-format off
 asm(".text\n"
-    FUNCTION("orb_test_keeps_all", "movq $1, %rax\n movq $2, %rcx\n movq $3, %rdx\n movq $4, "
+    FUNCTION("orb_test_keeps_all", "notq %rax\n movq $2, %rcx\n movq $3, %rdx\n movq $4, "
                                    "%rsi\n movq $5, %rdi\n movq $6, %r8\n movq $7, %r11\n ret")
-    FUNCTION("orb_test_rbx", "movq $0x0badc0de, %rbx\n ret")
-    FUNCTION("orb_test_rbp", "movq $0x0badc0de, %rbp\n ret")
-    FUNCTION("orb_test_r12", "movq $0x0badc0de, %r12\n ret")
-    FUNCTION("orb_test_r13", "movq $0x0badc0de, %r13\n ret")
-    FUNCTION("orb_test_r14", "movq $0x0badc0de, %r14\n ret")
-    FUNCTION("orb_test_r15", "movq $0x0badc0de, %r15\n ret")
-    FUNCTION("orb_test_rbx_r14", "movq $1, %rbx\n movq $1, %r14\n ret")
-    FUNCTION("orb_test_r12_r13_r15", "xorq %r12, %r12\n notq %r13\n incq %r15\n ret")
+    FUNCTION("orb_test_rbx", "notq %rbx\n ret")
+    FUNCTION("orb_test_rbp", "notq %rbp\n ret")
+    FUNCTION("orb_test_r12", "notq %r12\n ret")
+    FUNCTION("orb_test_r13", "notq %r13\n ret")
+    FUNCTION("orb_test_r14", "notq %r14\n ret")
+    FUNCTION("orb_test_r15", "notq %r15\n ret")
+    FUNCTION("orb_test_rbx_r14", "notq %rbx\n notq %r14\n ret")
+    FUNCTION("orb_test_r12_r13_r15", "notq %r12\n notq %r13\n incq %r15\n ret")
     FUNCTION("orb_test_pops", "ret $8")
     FUNCTION("orb_test_pushes", "popq %rax\n subq $16, %rsp\n jmp *%rax")
     FUNCTION("orb_test_direction", "std\n ret")
-    FUNCTION("orb_test_everything", "std\n movq $1, %rbx\n ret $8")
+    FUNCTION("orb_test_everything", "std\n notq %rbx\n ret $8")
     FUNCTION("orb_test_flush", FLUSH "ret")
     FUNCTION("orb_test_denormals",
              "stmxcsr -8(%rsp)\n orl $0x40, -8(%rsp)\n ldmxcsr -8(%rsp)\n ret")
@@ -34,6 +34,7 @@ asm(".text\n"
     FUNCTION("orb_test_x87_two", "fld1\n fldz\n ret")
     FUNCTION("orb_test_x87_full", "fld1\n fld1\n fld1\n fld1\n fld1\n fld1\n fld1\n fld1\n ret")
     // The callers back keep the stack aligned for the call and every register they keep.
+    FUNCTION("orb_test_flags", "pushfq\n popq %rax\n ret")
     FUNCTION("orb_test_calls_back", "subq $8, %rsp\n movq %rdi, %rax\n movq %rsi, %rdi\n "
                                     "call *%rax\n addq $8, %rsp\n ret")
     FUNCTION("orb_test_flushes_then_calls_back", FLUSH "jmp orb_test_calls_back")
