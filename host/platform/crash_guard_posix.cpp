@@ -181,6 +181,10 @@ void OnStop(int, siginfo_t*, void* raw) {
 #endif
 }
 
+// How far above the stack pointer a frame's own writes reach, for a fault there to be the
+// stack's end.
+constexpr std::uintptr_t StackFrameReach = 64 * 1024;
+
 std::string Hex(std::uintptr_t value) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(value));
@@ -191,8 +195,10 @@ std::string Hex(std::uintptr_t value) {
 std::string CaughtText() {
     switch (caught.signal) {
     case SIGSEGV: {
-        // A write just below the stack pointer is a call or a frame that found no stack.
-        if (caught.faultAddress < caught.stackPointer + 64 &&
+        // A write just below the stack pointer is a call or a frame that found no stack, and
+        // so is one into the frame above it, which is mapped unless the stack ran out: which
+        // of the two comes first depends on where the stack began.
+        if (caught.faultAddress < caught.stackPointer + StackFrameReach &&
             caught.faultAddress + 4096 > caught.stackPointer)
             return "stack overflow";
         const char* how = (caught.access & 16) != 0  ? "executing"
