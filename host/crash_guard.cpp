@@ -51,9 +51,10 @@ std::string StoppedText(FaultKind kind, double timeout) {
 }
 
 std::string FaultText(const PluginFault& fault) {
-    const char* verb = fault.kind == FaultKind::Crashed ? "crashed"
-                       : fault.kind == FaultKind::Hung  ? "hung"
-                                                        : "was stopped";
+    const char* verb = fault.kind == FaultKind::Crashed           ? "crashed"
+                       : fault.kind == FaultKind::Hung            ? "hung"
+                       : fault.kind == FaultKind::BrokeConvention ? "broke the calling convention"
+                                                                  : "was stopped";
     std::string text = std::string("the plug-in ") + verb + " in " + fault.call;
     if (fault.frame >= 0)
         text += " at frame " + std::to_string(fault.frame);

@@ -4,6 +4,7 @@
 // asks of the system is in one file per platform.
 #pragma once
 
+#include "host/checked_call.h"
 #include "host/platform/platform.h"
 
 #include <cstdint>
@@ -15,8 +16,9 @@ namespace host {
 
 enum class FaultKind {
     Crashed,
-    Hung,        // did not return within the time limit
-    Interrupted, // Ctrl-C came while the call did not return
+    Hung,            // did not return within the time limit
+    Interrupted,     // Ctrl-C came while the call did not return
+    BrokeConvention, // returned with registers that a function keeps changed
 };
 
 // What ended a call into the plug-in.
@@ -69,13 +71,16 @@ void SetGuardFrame(std::int64_t frame);
 std::int64_t GuardFrame();
 
 // Marks the host's service that the plug-in called, while it runs: a crash inside it names
-// it.
+// it. The service runs in the host's floating-point modes.
 class InHostService {
   public:
     explicit InHostService(const char* name);
     ~InHostService();
     InHostService(const InHostService&) = delete;
     InHostService& operator=(const InHostService&) = delete;
+
+  private:
+    InHostModes modes_;
 };
 
 // What must still be done when the process ends inside a call that cannot be stopped:

@@ -14,6 +14,7 @@ int liveHosts = 0;
 
 Host::Host() {
     activeHost = this;
+    NoteHostModes();
     ++liveHosts;
     services.Write(FillServiceTable);
     hooks.fill(HookMarker());
@@ -83,6 +84,9 @@ void Host::Forget() {
     info.fill(InfoFill);
     sdkVersion = initPrivateResult = initResult = 0;
     fault_.reset();
+    pluginModes_.reset();
+    NotePluginModes(false);
+    warned_ = 0;
     log.Clear();
     windowTypes_.clear();
     looseCells_.clear();
@@ -117,8 +121,16 @@ void Host::Shutdown() {
 template <typename Fn> void Host::Call(const char* name, Fn&& call) {
     if (faulted())
         return;
-    if (Guarded(name, call))
+    CallRecord record;
+    if (pluginModes_) {
+        record.enter = *pluginModes_;
+        record.enterOwn = 1;
+    }
+    if (Guarded(name, [&] { call(record); })) {
+        Judge(name, record);
         return;
+    }
+    ResetCheckedCalls(record);
     fault_ = LastFault();
     // The jump out of the call skipped the rest of the host's services it was in.
     windowBeingOpened_ = nullptr;
@@ -130,32 +142,80 @@ void Host::FaultFound(PluginFault fault) {
         fault_ = std::move(fault);
 }
 
+namespace {
+
+enum WarningKind : unsigned { WarnedMxcsr = 1, WarnedX87Control = 2, WarnedX87Stack = 4 };
+
+// " in DrawHook at frame 12", as a fault names its call.
+std::string CallText(const char* name) {
+    const std::int64_t frame = GuardFrame();
+    return std::string(" in ") + name + (frame >= 0 ? " at frame " + std::to_string(frame) : "");
+}
+
+constexpr const char* ModesKept =
+    "; the host keeps its own modes and gives the plug-in its own on each call";
+
+} // namespace
+
+void Host::Judge(const char* name, const CallRecord& record) {
+    const CallFindings findings = Examine(record);
+    if (findings.Broken())
+        FaultFound(PluginFault{FaultKind::BrokeConvention, name, GuardFrame(), "",
+                               BrokenText(findings), ""});
+    if (findings.MxcsrChanged() || findings.X87ControlChanged()) {
+        pluginModes_ = findings.left;
+        NotePluginModes(true);
+    }
+    if (findings.MxcsrChanged())
+        Warn(WarnedMxcsr, "the plug-in " + MxcsrText(findings) + CallText(name) + ModesKept);
+    if (findings.X87ControlChanged())
+        Warn(WarnedX87Control,
+             "the plug-in " + X87ControlText(findings) + CallText(name) + ModesKept);
+    if (findings.x87Left > 0)
+        Warn(WarnedX87Stack, "the plug-in " + X87StackText(findings) + CallText(name) +
+                                 "; the host empties it after each call");
+}
+
+void Host::Warn(unsigned kind, const std::string& text) {
+    if ((warned_ & kind) != 0)
+        return;
+    warned_ |= kind;
+    if (onWarning)
+        onWarning(text);
+}
+
 std::int32_t Host::GetSDKVersion() {
     std::int32_t version = 0;
-    Call("DLLGetSDKVersion", [&] { version = exports_.getSDKVersion(); });
+    Call("DLLGetSDKVersion",
+         [&](CallRecord& record) { version = CallChecked(record, exports_.getSDKVersion); });
     return version;
 }
 
 std::int32_t Host::InitPrivate(const Service* table, std::int32_t number) {
     std::int32_t result = 0;
-    Call("DLLInitPrivate", [&] { result = exports_.initPrivate(table, number); });
+    Call("DLLInitPrivate", [&](CallRecord& record) {
+        result = CallChecked(record, exports_.initPrivate, table, number);
+    });
     return result;
 }
 
 std::int32_t Host::GetReferenceNumber() {
     std::int32_t number = 0;
-    Call("DLLGetReferenceNumber", [&] { number = exports_.getReferenceNumber(); });
+    Call("DLLGetReferenceNumber",
+         [&](CallRecord& record) { number = CallChecked(record, exports_.getReferenceNumber); });
     return number;
 }
 
 std::int32_t Host::Init() {
     std::int32_t result = 0;
-    Call("DLLInit", [&] { result = exports_.init(hooks.data(), info.data(), pluginHandle); });
+    Call("DLLInit", [&](CallRecord& record) {
+        result = CallChecked(record, exports_.init, hooks.data(), info.data(), pluginHandle);
+    });
     return result;
 }
 
 void Host::Kill() {
-    Call("DLLKill", [&] { exports_.kill(); });
+    Call("DLLKill", [&](CallRecord& record) { CallChecked(record, exports_.kill); });
 }
 
 bool Host::HasHook(HookEntry entry) const {
@@ -168,32 +228,34 @@ template <typename Fn> Fn Host::HookAt(HookEntry entry) const {
 
 void Host::PressKey(std::int32_t key) {
     if (auto hook = HookAt<KeyHookFn>(EntryKeyHook))
-        Call("KeyHook", [&] { hook(key); });
+        Call("KeyHook", [&](CallRecord& record) { CallChecked(record, hook, key); });
 }
 
 std::int32_t Host::MouseEvent(WindowHandle window, std::uint32_t detail, std::uint32_t x,
                               std::uint32_t y) {
     std::int32_t result = 0;
     if (auto hook = HookAt<MouseHookFn>(EntryMouseHook))
-        Call("MouseHook", [&] { result = hook(window, detail, x, y); });
+        Call("MouseHook",
+             [&](CallRecord& record) { result = CallChecked(record, hook, window, detail, x, y); });
     return result;
 }
 
 std::int32_t Host::SpareWindow(WindowHandle window) {
     std::int32_t result = 0;
     if (auto hook = HookAt<SpareWindowHookFn>(EntrySpareWindowHook))
-        Call("SpareWindowHook", [&] { result = hook(window); });
+        Call("SpareWindowHook",
+             [&](CallRecord& record) { result = CallChecked(record, hook, window); });
     return result;
 }
 
 void Host::RunStartHook() {
     if (auto hook = HookAt<StartHookFn>(EntryStartHook))
-        Call("StartHook", [&] { hook(); });
+        Call("StartHook", [&](CallRecord& record) { CallChecked(record, hook); });
 }
 
 void Host::Draw(WindowHandle window, Frame* frame) {
     if (auto hook = HookAt<DrawHookFn>(EntryDrawHook))
-        Call("DrawHook", [&] { hook(window, frame); });
+        Call("DrawHook", [&](CallRecord& record) { CallChecked(record, hook, window, frame); });
 }
 
 void Host::CheckFrame(const FramePages& frame) {
@@ -205,12 +267,13 @@ void Host::CheckFrame(const FramePages& frame) {
 
 void Host::CreateData(std::uint32_t kindTag, std::uint32_t typeTag, CellWord** cellSlot) {
     if (auto hook = HookAt<CreateDataHookFn>(EntryCreateDataHook))
-        Call("CreateDataHook", [&] { hook(kindTag, typeTag, cellSlot); });
+        Call("CreateDataHook",
+             [&](CallRecord& record) { CallChecked(record, hook, kindTag, typeTag, cellSlot); });
 }
 
 void Host::DestroyData(CellWord* cell) {
     if (auto hook = HookAt<DestroyDataHookFn>(EntryDestroyDataHook))
-        Call("DestroyDataHook", [&] { hook(cell); });
+        Call("DestroyDataHook", [&](CallRecord& record) { CallChecked(record, hook, cell); });
 }
 
 Window* Host::FindWindow(WindowHandle handle) {

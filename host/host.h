@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/call_log.h"
+#include "host/checked_call.h"
 #include "host/crash_guard.h"
 #include "host/frame_pages.h"
 #include "host/module_loader.h"
@@ -175,9 +176,14 @@ class Host {
     };
 
     template <typename Fn> Fn HookAt(HookEntry entry) const;
-    // Runs a call into the plug-in under the guard; after a fault, the host's state that the
-    // jump out of the call skipped is set right.
+    // Runs a call into the plug-in under the guard; call(record) makes it through the checked
+    // call. After a fault, the host's state that the jump out of the call skipped is set right.
     template <typename Fn> void Call(const char* name, Fn&& call);
+    // What the checked call found of a call that returned: a broken calling convention is a
+    // fault, changed floating-point modes and values left on the x87 stack a warning.
+    void Judge(const char* name, const CallRecord& record);
+    // Says a warning of a kind once for each plug-in loaded.
+    void Warn(unsigned kind, const std::string& text);
     static Result<Exports> ResolveExports(const Module& module);
     // Everything a plug-in set or was given, as before the first load.
     void Forget();
@@ -186,6 +192,10 @@ class Host {
     bool started_ = false;
     Exports exports_;
     std::optional<PluginFault> fault_;
+    // The floating-point modes the plug-in left, once they were not the host's: it is handed
+    // them back on every call, as a host that did not look would.
+    std::optional<FloatModes> pluginModes_;
+    unsigned warned_ = 0; // the kinds of warnings said
 
     std::list<Window> windows_;
     std::vector<WindowType> windowTypes_;

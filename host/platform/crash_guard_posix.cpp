@@ -90,6 +90,8 @@ constexpr std::chrono::milliseconds StopAttemptGap{10};
 
 // Entered with no caller, on the guarded call's stack, below its frame.
 [[noreturn]] __attribute__((noinline)) void ComeBack() {
+    // The plug-in may have set the direction flag, which the host's string copies assume clear.
+    asm volatile("cld");
 #if defined(__SANITIZE_ADDRESS__)
     // The frames left behind keep their red zones in the shadow; the stack they were on is
     // free again.
@@ -180,6 +182,10 @@ void OnStop(int, siginfo_t*, void* raw) {
 #endif
 }
 
+// How far above the stack pointer a frame's own writes reach, for a fault there to be the
+// stack's end.
+constexpr std::uintptr_t StackFrameReach = 64 * 1024;
+
 std::string Hex(std::uintptr_t value) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(value));
@@ -196,8 +202,10 @@ std::string CaughtText() {
         // Memory that the host guards says what it is.
         if (std::string guarded = GuardedAccessText(caught.faultAddress, access); !guarded.empty())
             return guarded;
-        // A write just below the stack pointer is a call or a frame that found no stack.
-        if (caught.faultAddress < caught.stackPointer + 64 &&
+        // A write just below the stack pointer is a call or a frame that found no stack, and
+        // so is one into the frame above it, which is mapped unless the stack ran out: which
+        // of the two comes first depends on where the stack began.
+        if (caught.faultAddress < caught.stackPointer + StackFrameReach &&
             caught.faultAddress + 4096 > caught.stackPointer)
             return "stack overflow";
         const char* how = access == Access::Execute ? "executing"

@@ -61,6 +61,8 @@ void SetHandlers(void* first) {
 // Entered with no caller, on the guarded call's stack, below its frame: the handlers of
 // the frames left behind are dropped with them.
 [[noreturn]] __attribute__((noinline)) void ComeBack() {
+    // The plug-in may have set the direction flag, which the host's string copies assume clear.
+    asm volatile("cld");
     SetHandlers(handlersThen);
     __builtin_longjmp(comeBack, 1);
 }

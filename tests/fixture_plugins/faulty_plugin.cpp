@@ -2,7 +2,8 @@
 // way of failing: the definition FAULT_name picks it. It registers one window type, opens a
 // window on W, fills it and presents it each frame with a line on standard output, and
 // fails as its build says: at once in DLLInitPrivate or DLLInit, or in the first DrawHook
-// after the key C, so that a scenario chooses the frame.
+// after the key C, so that a scenario chooses the frame. The faults of the machine state come
+// back from every DrawHook after the key C.
 #include "host/plugin_abi.h"
 
 #include <cstdio>
@@ -11,9 +12,11 @@
 #if defined(_WIN32)
 #include <windows.h>
 #define EXPORTED extern "C" __declspec(dllexport)
+#define HIDDEN
 #else
 #include <unistd.h>
 #define EXPORTED extern "C" __attribute__((visibility("default")))
+#define HIDDEN __attribute__((visibility("hidden")))
 #endif
 
 using namespace host;
@@ -100,6 +103,38 @@ volatile int bottom = 1 << 30;
     const_cast<volatile Service*>(table)[SlotHostReady] = nullptr;
 }
 
+// Left on every return until the module is unloaded: flush to zero, rounding toward zero.
+[[maybe_unused]] __attribute__((noinline)) void FlushTowardZero() {
+    std::uint32_t mxcsr;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    mxcsr |= 0xE000;
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+}
+
+// One more value on the x87 stack at each call.
+[[maybe_unused]] __attribute__((noinline)) void LeaveOnX87Stack() {
+    asm volatile("fld1");
+}
+
+// The x87's precision down to 24 bits.
+[[maybe_unused]] __attribute__((noinline)) void SinglePrecision() {
+    std::uint16_t control;
+    asm volatile("fnstcw %0" : "=m"(control));
+    control = static_cast<std::uint16_t>(control & ~0x300);
+    asm volatile("fldcw %0" : : "m"(control));
+}
+
+} // namespace
+
+#if defined(FAULT_ebx_esi) || defined(FAULT_esp)
+// Set once a DrawHook has failed: the hook's way back then breaks the calling convention.
+extern "C" {
+HIDDEN bool orb_fixture_break_return = false;
+}
+#endif
+
+namespace {
+
 // The fault that the build chose, where it chose it.
 void FailIn([[maybe_unused]] Frame* frame) {
 #if defined(FAULT_crash_draw) || defined(FAULT_crash_init)
@@ -120,6 +155,14 @@ void FailIn([[maybe_unused]] Frame* frame) {
     WritePixel(frame, std::int64_t{frame->width} * frame->height);
 #elif defined(FAULT_frame_record)
     WriteFrameWidth(frame);
+#elif defined(FAULT_ebx_esi) || defined(FAULT_esp)
+    orb_fixture_break_return = true;
+#elif defined(FAULT_mxcsr)
+    FlushTowardZero();
+#elif defined(FAULT_x87_stack)
+    LeaveOnX87Stack();
+#elif defined(FAULT_fpu_control)
+    SinglePrecision();
 #endif
 }
 
@@ -152,6 +195,56 @@ void HOST_CALL DrawHook(WindowHandle, Frame* frame) {
 
 } // namespace
 
+// The hook that the host is handed: the plug-in's DrawHook, whose way back a compiler would
+// not break, inside one written out for each processor that breaks it once a DrawHook failed.
+// For ebx_esi it comes back with EBX and ESI changed (RBX and R12 natively); for esp it pops
+// 4 bytes more than the host pushed, as a stdcall function of one argument would (8 natively).
+#if defined(FAULT_ebx_esi) || defined(FAULT_esp)
+extern "C" HIDDEN void HOST_CALL orb_fixture_draw_hook(WindowHandle window, Frame* frame) {
+    DrawHook(window, frame);
+}
+extern "C" HIDDEN void orb_fixture_breaking_draw_hook();
+
+#if defined(FAULT_ebx_esi)
+#define BREAKING_RETURN_32 "notl %ebx\n notl %esi\n ret\n"
+#define BREAKING_RETURN_64 "notq %rbx\n notq %r12\n ret\n"
+#else
+#define BREAKING_RETURN_32 "ret $4\n"
+#define BREAKING_RETURN_64 "ret $8\n"
+#endif
+
+#if defined(__i386__)
+asm(".text\n"
+    ".globl _orb_fixture_breaking_draw_hook\n"
+    "_orb_fixture_breaking_draw_hook:\n"
+    " pushl 8(%esp)\n"
+    " pushl 8(%esp)\n"
+    " call _orb_fixture_draw_hook\n"
+    " addl $8, %esp\n"
+    " cmpb $0, _orb_fixture_break_return\n"
+    " jne 1f\n"
+    " ret\n"
+    "1: " BREAKING_RETURN_32);
+#elif defined(__x86_64__)
+asm(".text\n"
+    ".globl orb_fixture_breaking_draw_hook\n"
+    ".hidden orb_fixture_breaking_draw_hook\n"
+    ".type orb_fixture_breaking_draw_hook, @function\n"
+    "orb_fixture_breaking_draw_hook:\n"
+    " subq $8, %rsp\n"
+    " call orb_fixture_draw_hook\n"
+    " addq $8, %rsp\n"
+    " cmpb $0, orb_fixture_break_return(%rip)\n"
+    " jne 1f\n"
+    " ret\n"
+    "1: " BREAKING_RETURN_64
+    ".size orb_fixture_breaking_draw_hook, .-orb_fixture_breaking_draw_hook\n");
+#endif
+#define HANDED_DRAW_HOOK orb_fixture_breaking_draw_hook
+#else
+#define HANDED_DRAW_HOOK DrawHook
+#endif
+
 EXPORTED std::int32_t HOST_CALL DLLGetSDKVersion() {
     return 200;
 }
@@ -183,7 +276,7 @@ EXPORTED std::int32_t HOST_CALL DLLInit(HookSlot* hooks, unsigned char* info,
     hooks[EntryKeyHook] = reinterpret_cast<HookSlot>(&KeyHook);
     hooks[EntryCreateDataHook] = reinterpret_cast<HookSlot>(&CreateDataHook);
     hooks[EntryDestroyDataHook] = reinterpret_cast<HookSlot>(&DestroyDataHook);
-    hooks[EntryDrawHook] = reinterpret_cast<HookSlot>(&DrawHook);
+    hooks[EntryDrawHook] = reinterpret_cast<HookSlot>(&HANDED_DRAW_HOOK);
     ServiceAt<RegisterFn>(SlotRegisterWindowType)(pluginHandle, KindTag, TypeTag);
     return 1;
 }

@@ -412,6 +412,68 @@ frame_record 9 crashed in DrawHook at frame 12: it wrote the FrameBuffer record'
 CASES
 }
 
+# A plug-in that comes back from a call with the machine state changed. The registers that
+# a function keeps, the stack pointer and the direction flag are a plug-in fault, said with
+# the registers by name (status 3, the files of the frames before finished as after a crash);
+# the floating-point modes and the x87 stack are a warning said once, and the run goes on to
+# the same files as the clean fixture's. Each fixture changes its part of the state on every
+# DrawHook after the key C, from frame 12 on.
+registers() {
+    bin=$(dirname "$(echo "$@" | sed 's/.* //')")
+    if [ "$windows" = yes ]; then
+        module=dll kept="EBX and ESI" stack="ESP 4"
+    else
+        module=so kept="RBX and R12" stack="RSP 8"
+    fi
+    printf 'at 0 pitch 0\nat 0.1 key W\nat 0.4 key C\nend 1\n' >fault.scn
+    said() {
+        tr -d '\r' <err.txt | grep -Eq "^orbhost: the plug-in $1\$" || fail "no line '$1': $(cat err.txt)"
+    }
+    while read -r fixture pattern; do
+        rm -rf o
+        run "$@" --out o --every 10 --animation 15 --plugin "$bin/faulty_$fixture.$module" fault.scn
+        [ "$status" = 3 ] || fail "$fixture: status $status, not 3 ($(cat err.txt))"
+        said "$pattern"
+        grep -q "stopped after 12 of 31 frames .*; 2 pictures in o/, .* are complete; no contact sheet and no animation" \
+            err.txt || fail "$fixture: no line what is complete: $(cat err.txt)"
+        [ "$(lines o/frames.csv)" = 13 ] && tail -n 1 o/frames.csv | grep -q '^11,' ||
+            fail "$fixture: frames.csv does not end at frame 11: $(tail -n 1 o/frames.csv)"
+        grep -q "fixture killed" o/plugin.log && fail "$fixture: the plug-in was called after its fault"
+        for picture in o/frame_00000.png o/frame_00010.png; do
+            complete_png "$picture" || fail "$fixture: $picture is not complete"
+        done
+        [ ! -e o/contact_sheet.png ] && [ ! -e o/animation.frames ] ||
+            fail "$fixture: a sheet or an animation of an unfinished run: $(ls o)"
+        [ -z "$(ls -a o | grep '\.part$')" ] || fail "$fixture: temporary files were left: $(ls -a o)"
+    done <<CASES
+ebx_esi broke the calling convention in DrawHook at frame 12: it returned with $kept changed
+esp broke the calling convention in DrawHook at frame 12: it returned with $stack bytes higher
+CASES
+    # The frames' table without its timings, the plug-in's output and the pictures.
+    results() {
+        cut -d, -f1-14 "$1/frames.csv" >"$1.csv"
+        cat "$1.csv" "$1/plugin.log" "$1"/frame_*.png "$1/contact_sheet.png" "$1/animation.frames"
+    }
+    rm -rf clean
+    run "$@" --out clean --every 10 --animation 15 --plugin "$bin/faulty_clean.$module" fault.scn
+    [ "$status" = 0 ] || fail "the clean fixture: status $status ($(cat err.txt))"
+    results clean >clean.bin
+    while read -r fixture pattern; do
+        rm -rf o
+        run "$@" --out o --every 10 --animation 15 --plugin "$bin/faulty_$fixture.$module" fault.scn
+        [ "$status" = 0 ] || fail "$fixture: status $status, not 0 ($(cat err.txt))"
+        said "$pattern"
+        [ "$(grep -c '^orbhost: the plug-in' err.txt)" = 1 ] || fail "$fixture: not said once: $(cat err.txt)"
+        grep -q "fixture killed" o/plugin.log || fail "$fixture: the plug-in was not shut down"
+        results o >o.bin
+        cmp -s clean.bin o.bin || fail "$fixture: the run's files differ from the clean fixture's"
+    done <<CASES
+mxcsr changed MXCSR from 0x1f80 to 0xff80 \(flush to zero on, rounding toward zero\) in DrawHook at frame 12; the host keeps its own modes and gives the plug-in its own on each call
+fpu_control changed the x87 control word from 0x0[23]7f to 0x007f \(precision 24 bits\) in DrawHook at frame 12; the host keeps its own modes and gives the plug-in its own on each call
+x87_stack left 1 value on the x87 stack in DrawHook at frame 12; the host empties it after each call
+CASES
+}
+
 # A file that is not the one a run listed is not orbhost's, though it has the name and the
 # inode of one: the user's edits, appended notes, a touched file, and on Windows names that
 # differ only in case from a run's. The next run stops, naming it, and leaves it as it was.
@@ -519,6 +581,7 @@ case "$group" in
 inputs) inputs "$@" ;;
 faults) faults "$@" ;;
 bounds) bounds "$@" ;;
+registers) registers "$@" ;;
 events) events "$@" ;;
 output) output "$@" ;;
 kept) kept "$@" ;;
