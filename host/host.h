@@ -165,6 +165,9 @@ class Host {
     // Runs a call into the plug-in under the guard; after a fault, the host's state that the
     // jump out of the call skipped is set right.
     template <typename Fn> void Call(const char* name, Fn&& call);
+    // What the guard found once the call named name ended: a warning to hand on, a fault of
+    // a thread of the plug-in's to keep.
+    void CheckAfterCall(const char* name);
     static Result<Exports> ResolveExports(const Module& module);
     // Everything a plug-in set or was given, as before the first load.
     void Forget();

@@ -6,7 +6,8 @@
 // way while it runs the plug-in's code, and holds it where it waits inside the system, so
 // that the watchdog says the last words and ends the process. Under the address sanitizer
 // the stack that the way back leaves behind is unpoisoned, as a jump of the sanitizer's own
-// would.
+// would. abort() is a crash too, wherever it is called from. A crash on a thread other than
+// the host's is that thread's finding, and the thread is held.
 #include "host/crash_guard.h"
 
 #include "host/platform/crash_guard_state.h"
@@ -52,7 +53,7 @@ std::uintptr_t AccessBits(const ucontext_t& context) {
 constexpr bool Catches = false;
 #endif
 
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 // The watchdog's signal to the calling thread.
 constexpr int StopSignal = SIGALRM;
 
@@ -68,6 +69,10 @@ struct Caught {
 };
 
 Caught caught;
+// The words of a fault of the Forbidden kind, set with caught.
+std::string forbiddenWhat;
+// What a thread other than the host's met: the first one's, once it claimed the finding.
+Caught elsewhereCaught;
 sigjmp_buf comeBack;
 std::uintptr_t stackBack = 0;
 std::uintptr_t stackTop = 0; // the outermost call's frame
@@ -121,24 +126,44 @@ void HandOn(int signal, siginfo_t* info, void* context) {
             return;
         }
     }
-    // The instruction runs again and meets the system's default: the program ends as it
-    // would have.
+    // The instruction runs again and meets the system's default, as abort() raises its
+    // signal again: the program ends as it would have.
     std::signal(signal, SIG_DFL);
 }
 
+#if defined(__x86_64__)
+Caught CaughtOf(int signal, const siginfo_t& info, const ucontext_t& context) {
+    Caught found;
+    found.signal = signal;
+    found.code = info.si_code;
+    found.faultAddress = reinterpret_cast<std::uintptr_t>(info.si_addr);
+    found.access = AccessBits(context);
+    found.address = ProgramCounter(context);
+    found.stackPointer = StackPointer(context);
+    return found;
+}
+#endif
+
 void OnCrash(int signal, siginfo_t* info, void* raw) {
-    if (!Catches || !Guard().Running() || !pthread_equal(pthread_self(), callingThread)) {
+    const bool hostThread = pthread_equal(pthread_self(), callingThread);
+#if defined(__x86_64__)
+    ucontext_t& context = *static_cast<ucontext_t*>(raw);
+    // A thread other than the host's, once a plug-in is loaded, is the plug-in's: its crash
+    // is a finding.
+    if (Catches && !hostThread && moduleStart != 0) {
+        if (ClaimElsewhere()) {
+            elsewhereCaught = CaughtOf(signal, *info, context);
+            KeepElsewhere(FaultKind::Crashed, nullptr, elsewhereCaught.address);
+        }
+        HoldThread();
+    }
+#endif
+    if (!Catches || !Guard().Running() || !hostThread) {
         HandOn(signal, info, raw);
         return;
     }
 #if defined(__x86_64__)
-    ucontext_t& context = *static_cast<ucontext_t*>(raw);
-    caught.kind = FaultKind::Crashed;
-    caught.signal = signal;
-    caught.code = info->si_code;
-    caught.faultAddress = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    caught.access = AccessBits(context);
-    caught.address = ProgramCounter(context);
+    caught = CaughtOf(signal, *info, context);
     SendBack(context);
 #endif
 }
@@ -186,22 +211,22 @@ std::string Hex(std::uintptr_t value) {
 }
 
 // The signal in words, as the Windows build words the exception.
-std::string CaughtText() {
-    switch (caught.signal) {
+std::string CaughtText(const Caught& found) {
+    switch (found.signal) {
     case SIGSEGV: {
         // A write just below the stack pointer is a call or a frame that found no stack.
-        if (caught.faultAddress < caught.stackPointer + 64 &&
-            caught.faultAddress + 4096 > caught.stackPointer)
+        if (found.faultAddress < found.stackPointer + 64 &&
+            found.faultAddress + 4096 > found.stackPointer)
             return "stack overflow";
-        const char* how = (caught.access & 16) != 0  ? "executing"
-                          : (caught.access & 2) != 0 ? "writing"
-                                                     : "reading";
-        return std::string("access violation ") + how + " " + Hex(caught.faultAddress);
+        const char* how = (found.access & 16) != 0  ? "executing"
+                          : (found.access & 2) != 0 ? "writing"
+                                                    : "reading";
+        return std::string("access violation ") + how + " " + Hex(found.faultAddress);
     }
     case SIGBUS:
-        return "bus error at " + Hex(caught.faultAddress);
+        return "bus error at " + Hex(found.faultAddress);
     case SIGFPE:
-        switch (caught.code) {
+        switch (found.code) {
         case FPE_INTDIV:
             return "integer division by zero";
         case FPE_INTOVF:
@@ -217,8 +242,10 @@ std::string CaughtText() {
         return "illegal instruction";
     case SIGTRAP:
         return "breakpoint";
+    case SIGABRT:
+        return "abort() was called";
     default:
-        return std::string("signal ") + std::to_string(caught.signal);
+        return std::string("signal ") + std::to_string(found.signal);
     }
 }
 
@@ -281,8 +308,10 @@ void UseSignalStack() {
 
 bool Recovered() {
     GuardState& state = Guard();
-    const std::string what =
-        caught.kind == FaultKind::Crashed ? CaughtText() : StoppedText(caught.kind, state.timeout);
+    const std::string what = caught.kind == FaultKind::Crashed ? CaughtText(caught)
+                             : caught.kind == FaultKind::Forbidden
+                                 ? forbiddenWhat
+                                 : StoppedText(caught.kind, state.timeout);
     state.fault = state.FaultHere(caught.kind, what, Where(caught.address));
     state.depth = state.depthOutside;
     state.calls.fetch_add(1);
@@ -312,6 +341,42 @@ int FindRange(dl_phdr_info* info, std::size_t, void* data) {
 }
 
 } // namespace
+
+const char* const EntryCallName = "a constructor or destructor";
+
+bool OnCallingThread() {
+    return !Guard().installed || pthread_equal(pthread_self(), callingThread);
+}
+
+void HoldThread() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    for (;;)
+        pause();
+}
+
+std::string AddressText(std::uintptr_t address) {
+    return Where(address);
+}
+
+std::string ElsewhereCrashText() {
+    return CaughtText(elsewhereCaught);
+}
+
+void EndCall(const char* what, std::uintptr_t address) {
+    caught = Caught{};
+    caught.kind = FaultKind::Forbidden;
+    caught.address = address;
+    caught.stackPointer = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    forbiddenWhat = what;
+    ComeBack();
+}
+
+// The host's signal handlers are not looked at after a call.
+std::optional<std::string> GuardWarning(const char*) {
+    return std::nullopt;
+}
 
 void EndProcess(int status) {
     _exit(status);
@@ -358,6 +423,9 @@ void GuardModule(ModuleHandle module) {
     dl_iterate_phdr(&FindRange, &range);
     moduleStart = range.start;
     moduleEnd = range.end;
+    ForgetElsewhere();
+    if (Guard().installed)
+        TrapImports(module);
 }
 
 bool RunGuarded(const char* call, void (*function)(void*), void* context) {

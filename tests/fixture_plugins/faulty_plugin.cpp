@@ -6,12 +6,14 @@
 #include "host/plugin_abi.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(_WIN32)
 #include <windows.h>
 #define EXPORTED extern "C" __declspec(dllexport)
 #else
+#include <pthread.h>
 #include <unistd.h>
 #define EXPORTED extern "C" __attribute__((visibility("default")))
 #endif
@@ -79,6 +81,96 @@ volatile int bottom = 1 << 30;
                                         "text");
 }
 
+[[maybe_unused]] __attribute__((noinline)) void CallExit() {
+    std::exit(0);
+}
+
+[[maybe_unused]] __attribute__((noinline)) void CallAbort() {
+    std::abort();
+}
+
+// Sleeps for a while, on either system.
+[[maybe_unused]] void Pause(unsigned milliseconds) {
+#if defined(_WIN32)
+    Sleep(milliseconds);
+#else
+    usleep(milliseconds * 1000);
+#endif
+}
+
+// A thread of the plug-in's own that asks the host for a data cell every 20 ms, as if the
+// host's services could be called from anywhere; or that crashes at once.
+[[maybe_unused]] volatile bool threadCalling = false;
+
+[[maybe_unused]] void CallFromThread() {
+    using AcquireFn = CellWord*(HOST_CALL*)(std::int32_t);
+#if defined(FAULT_thread_crash)
+    WriteToNothing();
+#endif
+    for (;;) {
+        threadCalling = true;
+        ServiceAt<AcquireFn>(SlotAcquireDataCell)(reference);
+        Pause(20);
+    }
+}
+
+#if defined(_WIN32)
+[[maybe_unused]] DWORD WINAPI ThreadMain(void*) {
+    CallFromThread();
+    return 0;
+}
+#else
+[[maybe_unused]] void* ThreadMain(void*) {
+    CallFromThread();
+    return nullptr;
+}
+#endif
+
+// Starts the thread once, and waits until it has made its first call (or its crash) and
+// some time more, so that the host notices it after this DrawHook.
+[[maybe_unused]] __attribute__((noinline)) void StartThread() {
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+#if defined(_WIN32)
+    CloseHandle(CreateThread(nullptr, 0, &ThreadMain, nullptr, 0, nullptr));
+#else
+    pthread_t thread;
+    pthread_create(&thread, nullptr, &ThreadMain, nullptr);
+    pthread_detach(thread);
+#endif
+#if defined(FAULT_thread)
+    while (!threadCalling)
+        Pause(1);
+#endif
+    Pause(100);
+}
+
+#if defined(_WIN32)
+[[maybe_unused]] __attribute__((noinline)) void EndProcess() {
+    ExitProcess(0);
+}
+
+[[maybe_unused]] __attribute__((noinline)) void TerminateSelf() {
+    TerminateProcess(GetCurrentProcess(), 0);
+}
+
+[[maybe_unused]] __attribute__((noinline)) void EndThisThread() {
+    ExitThread(0);
+}
+
+// A filter of the plug-in's that ends the process as if all went well.
+[[maybe_unused]] LONG WINAPI EndQuietly(EXCEPTION_POINTERS*) {
+    TerminateProcess(GetCurrentProcess(), 0);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+[[maybe_unused]] __attribute__((noinline)) void SetOwnFilter() {
+    SetUnhandledExceptionFilter(&EndQuietly);
+}
+#endif
+
 // The fault that the build chose, where it chose it.
 void FailIn([[maybe_unused]] Frame* frame) {
 #if defined(FAULT_crash_draw) || defined(FAULT_crash_init)
@@ -91,6 +183,23 @@ void FailIn([[maybe_unused]] Frame* frame) {
     Deeper(0);
 #elif defined(FAULT_crash_service)
     CallDrawTextBadly(frame);
+#elif defined(FAULT_c_exit)
+    CallExit();
+#elif defined(FAULT_abort)
+    CallAbort();
+#elif defined(FAULT_thread) || defined(FAULT_thread_crash)
+    StartThread();
+#elif defined(FAULT_exit_process)
+    EndProcess();
+#elif defined(FAULT_terminate_self)
+    TerminateSelf();
+#elif defined(FAULT_exit_thread)
+    EndThisThread();
+#elif defined(FAULT_own_filter)
+    SetOwnFilter();
+    WriteToNothing();
+#elif defined(FAULT_own_filter_only)
+    SetOwnFilter();
 #endif
 }
 
