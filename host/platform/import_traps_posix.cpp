@@ -67,12 +67,9 @@ template <typename Fn> void* Of(Fn function) {
 }
 
 const Trap Traps[] = {
-    {"exit", Of(&TrapExit)},
-    {"_exit", Of(&TrapUnderscoreExit)},
-    {"_Exit", Of(&TrapCapitalExit)},
-    {"quick_exit", Of(&TrapQuickExit)},
-    {"abort", Of(&TrapAbort)},
-    {"pthread_exit", Of(&TrapThreadExit)},
+    {"exit", Of(&TrapExit)},         {"_exit", Of(&TrapUnderscoreExit)},
+    {"_Exit", Of(&TrapCapitalExit)}, {"quick_exit", Of(&TrapQuickExit)},
+    {"abort", Of(&TrapAbort)},       {"pthread_exit", Of(&TrapThreadExit)},
 };
 
 void* TrapFor(const char* name) {
@@ -82,12 +79,15 @@ void* TrapFor(const char* name) {
     return nullptr;
 }
 
+using Symbol = ElfW(Sym);
+using Relocation = ElfW(Rela);
+
 // What of the module's dynamic section the relocations need.
 struct Dynamic {
     std::uintptr_t base = 0;
-    const ElfW(Sym)* symbols = nullptr;
+    const Symbol* symbols = nullptr;
     const char* names = nullptr;
-    const ElfW(Rela)* relocations[2] = {};
+    const Relocation* relocations[2] = {};
     std::size_t sizes[2] = {};
     // The part made read-only once it was relocated, where there is one.
     std::uintptr_t readOnlyStart = 0, readOnlyEnd = 0;
@@ -138,21 +138,21 @@ void TrapImports(ModuleHandle module) {
     for (const ElfW(Dyn)* entry = map->l_ld; entry->d_tag != DT_NULL; ++entry) {
         switch (entry->d_tag) {
         case DT_SYMTAB:
-            dynamic.symbols = reinterpret_cast<const ElfW(Sym)*>(At(dynamic, entry->d_un.d_ptr));
+            dynamic.symbols = reinterpret_cast<const Symbol*>(At(dynamic, entry->d_un.d_ptr));
             break;
         case DT_STRTAB:
             dynamic.names = reinterpret_cast<const char*>(At(dynamic, entry->d_un.d_ptr));
             break;
         case DT_JMPREL:
             dynamic.relocations[0] =
-                reinterpret_cast<const ElfW(Rela)*>(At(dynamic, entry->d_un.d_ptr));
+                reinterpret_cast<const Relocation*>(At(dynamic, entry->d_un.d_ptr));
             break;
         case DT_PLTRELSZ:
             dynamic.sizes[0] = entry->d_un.d_val;
             break;
         case DT_RELA:
             dynamic.relocations[1] =
-                reinterpret_cast<const ElfW(Rela)*>(At(dynamic, entry->d_un.d_ptr));
+                reinterpret_cast<const Relocation*>(At(dynamic, entry->d_un.d_ptr));
             break;
         case DT_RELASZ:
             dynamic.sizes[1] = entry->d_un.d_val;
@@ -165,15 +165,15 @@ void TrapImports(ModuleHandle module) {
         return;
     dl_iterate_phdr(&FindReadOnly, &dynamic);
     for (int table = 0; table < 2; ++table) {
-        const ElfW(Rela)* relocation = dynamic.relocations[table];
+        const Relocation* relocation = dynamic.relocations[table];
         if (relocation == nullptr)
             continue;
         for (std::size_t i = 0; i < dynamic.sizes[table] / sizeof *relocation; ++i) {
-            const ElfW(Rela)& one = relocation[i];
+            const Relocation& one = relocation[i];
             const auto type = ELF64_R_TYPE(one.r_info);
             if (type != R_X86_64_JUMP_SLOT && type != R_X86_64_GLOB_DAT)
                 continue;
-            const ElfW(Sym)& symbol = dynamic.symbols[ELF64_R_SYM(one.r_info)];
+            const Symbol& symbol = dynamic.symbols[ELF64_R_SYM(one.r_info)];
             if (void* trap = TrapFor(dynamic.names + symbol.st_name))
                 SetEntry(dynamic, dynamic.base + one.r_offset, trap);
         }

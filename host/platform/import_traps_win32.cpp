@@ -135,8 +135,8 @@ void __cdecl TrapRuntimeErrorExit(int error) {
     Called("called _amsg_exit(%ld)", error, __builtin_return_address(0));
 }
 
-LPTOP_LEVEL_EXCEPTION_FILTER WINAPI TrapSetUnhandledExceptionFilter(
-    LPTOP_LEVEL_EXCEPTION_FILTER filter) {
+LPTOP_LEVEL_EXCEPTION_FILTER WINAPI
+TrapSetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter) {
     return reinterpret_cast<LPTOP_LEVEL_EXCEPTION_FILTER>(
         SetPluginFilter(reinterpret_cast<void*>(filter)));
 }
@@ -300,8 +300,8 @@ void TrapImports(ModuleHandle module) {
         headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (directory.VirtualAddress == 0)
         return;
-    for (auto* imported = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(
-             base + directory.VirtualAddress);
+    for (auto* imported =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
          imported->Name != 0; ++imported) {
         const Family family = FamilyOf(reinterpret_cast<const char*>(base + imported->Name));
         if (family == Family::None)

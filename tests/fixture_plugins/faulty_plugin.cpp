@@ -169,6 +169,34 @@ volatile int bottom = 1 << 30;
 [[maybe_unused]] __attribute__((noinline)) void SetOwnFilter() {
     SetUnhandledExceptionFilter(&EndQuietly);
 }
+
+// A function of the system's found past every import and every lookup by name: its ordinal
+// read from the module's export table, and the function asked for by that.
+[[maybe_unused]] FARPROC ByOrdinal(const char* module, const char* name) {
+    const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleA(module));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(
+        base + headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress);
+    const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    const auto* ordinals = reinterpret_cast<const WORD*>(base + exports->AddressOfNameOrdinals);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        if (std::strcmp(reinterpret_cast<const char*>(base + names[i]), name) == 0)
+            return GetProcAddress(reinterpret_cast<HMODULE>(base),
+                                  MAKEINTRESOURCEA(exports->Base + ordinals[i]));
+    return nullptr;
+}
+
+[[maybe_unused]] __attribute__((noinline)) void EndProcessUnseen() {
+    reinterpret_cast<void(WINAPI*)(UINT)>(
+        reinterpret_cast<void*>(ByOrdinal("kernel32.dll", "ExitProcess")))(0);
+}
+
+[[maybe_unused]] __attribute__((noinline)) void SetOwnFilterUnseen() {
+    using SetFilterFn = LPTOP_LEVEL_EXCEPTION_FILTER(WINAPI*)(LPTOP_LEVEL_EXCEPTION_FILTER);
+    reinterpret_cast<SetFilterFn>(reinterpret_cast<void*>(
+        ByOrdinal("kernel32.dll", "SetUnhandledExceptionFilter")))(&EndQuietly);
+}
 #endif
 
 // The fault that the build chose, where it chose it.
@@ -200,6 +228,10 @@ void FailIn([[maybe_unused]] Frame* frame) {
     WriteToNothing();
 #elif defined(FAULT_own_filter_only)
     SetOwnFilter();
+#elif defined(FAULT_unseen_exit)
+    EndProcessUnseen();
+#elif defined(FAULT_unseen_filter)
+    WriteToNothing();
 #endif
 }
 
@@ -251,6 +283,9 @@ EXPORTED std::int32_t HOST_CALL DLLInit(HookSlot* hooks, unsigned char* info,
     using RegisterFn = std::int32_t(HOST_CALL*)(std::uint32_t, std::uint32_t, std::uint32_t);
 #if defined(FAULT_crash_init) || defined(FAULT_hang_busy_init) || defined(FAULT_hang_sleep_init)
     FailIn(nullptr);
+#elif defined(FAULT_unseen_filter)
+    // Set in the start-up, where the crash in DrawHook comes later.
+    SetOwnFilterUnseen();
 #endif
     const char* texts[] = {"fixture", "nobody", "nobody", "1", "nobody@example.com"};
     for (std::size_t i = 0; i < 5; ++i)

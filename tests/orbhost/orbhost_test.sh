@@ -374,7 +374,8 @@ CASES
 # before it finished. An unhandled-exception filter of the plug-in's never takes the host's
 # place: the host says so once, and a crash after it is told as any crash. The fixtures do
 # it in the first DrawHook after the key C (frame 12), a thread of theirs while that DrawHook
-# waits for it; where the DrawHook returns, its frame is in the log.
+# waits for it; where the DrawHook returns, its frame is in the log. The unseen ones find
+# ExitProcess and SetUnhandledExceptionFilter by their ordinals, past every trap.
 endings() {
     bin=$(dirname "$(echo "$@" | sed 's/.* //')")
     if [ "$windows" = yes ]; then module=dll; else module=so; fi
@@ -404,6 +405,8 @@ exit_process|9||called ExitProcess\(0\) in DrawHook at frame 12 $own
 terminate_self|9||called TerminateProcess\(0\) on its own process in DrawHook at frame 12 $own
 exit_thread|9||called ExitThread\(0\) on the host's thread in DrawHook at frame 12 $own
 own_filter|9|$filter|crashed in DrawHook at frame 12: access violation writing 0x0+ $own
+unseen_exit|9||ended the process in DrawHook at frame 12
+unseen_filter|9|set an unhandled-exception filter of its own in DLLInit, at faulty_unseen_filter\.dll\+0x[0-9a-f]+; the host's stays|crashed in DrawHook at frame 12: access violation writing 0x0+ $own
 CASES
     }
     cases >cases.txt
