@@ -344,10 +344,6 @@ int FindRange(dl_phdr_info* info, std::size_t, void* data) {
 
 const char* const EntryCallName = "a constructor or destructor";
 
-bool OnCallingThread() {
-    return !Guard().installed || pthread_equal(pthread_self(), callingThread);
-}
-
 void HoldThread() {
     sigset_t all;
     sigfillset(&all);
@@ -390,6 +386,7 @@ void InstallCrashGuard(double timeoutSeconds, int abandonedStatus, int interrupt
     state.abandonedStatus = abandonedStatus;
     state.interruptedStatus = interruptedStatus;
     callingThread = pthread_self();
+    state.callingThread = ThreadWord();
     UseSignalStack();
     struct sigaction action {};
     action.sa_sigaction = &OnCrash;

@@ -50,6 +50,7 @@ struct GuardState {
     int abandonedStatus = 1;
     int interruptedStatus = 1;
     bool installed = false;
+    std::uintptr_t callingThread = 0; // its ThreadWord
     PluginFault fault;
     Elsewhere elsewhere;
 
@@ -75,9 +76,24 @@ std::string StoppedText(FaultKind kind, double timeout);
 // Ends the process at once with status, running nothing of the plug-in's.
 [[noreturn]] void EndProcess(int status);
 
+// A word that is the running thread's alone, read in one instruction, as every host service
+// asks for it: the address of the thread's own information block, which the system keeps
+// in the segment register. Zero where the guard catches nothing.
+inline std::uintptr_t ThreadWord() {
+    std::uintptr_t word = 0;
+#if defined(_WIN32)
+    asm("movl %%fs:0x18, %0" : "=r"(word));
+#elif defined(__x86_64__)
+    asm("movq %%fs:0, %0" : "=r"(word));
+#endif
+    return word;
+}
+
 // Whether the thread running is the host's, the one that calls the plug-in; every thread is
 // while the guard is not installed.
-bool OnCallingThread();
+inline bool OnCallingThread() {
+    return !Guard().installed || ThreadWord() == Guard().callingThread;
+}
 // Holds the thread running for good, taking no signal.
 [[noreturn]] void HoldThread();
 // An address as the module that holds it and the offset into it.

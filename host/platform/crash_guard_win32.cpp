@@ -247,10 +247,6 @@ bool Recovered() {
 
 const char* const EntryCallName = "DllMain";
 
-bool OnCallingThread() {
-    return !Guard().installed || GetCurrentThreadId() == callingThread;
-}
-
 std::uint32_t CallingThreadId() {
     return callingThread;
 }
@@ -310,6 +306,7 @@ void InstallCrashGuard(double timeoutSeconds, int abandonedStatus, int interrupt
     state.abandonedStatus = abandonedStatus;
     state.interruptedStatus = interruptedStatus;
     callingThread = GetCurrentThreadId();
+    state.callingThread = ThreadWord();
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
                          &callingThreadHandle,
                          THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_SET_CONTEXT |
