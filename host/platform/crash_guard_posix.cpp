@@ -38,6 +38,11 @@ namespace {
 
 #if defined(__x86_64__)
 constexpr bool Catches = true;
+std::uintptr_t ThreadBlock() {
+    std::uintptr_t block;
+    asm("movq %%fs:0, %0" : "=r"(block));
+    return block;
+}
 std::uintptr_t ProgramCounter(const ucontext_t& context) {
     return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RIP]);
 }
@@ -51,6 +56,9 @@ std::uintptr_t AccessBits(const ucontext_t& context) {
 #else
 // Elsewhere the guard runs the calls but catches nothing: a crash ends the program.
 constexpr bool Catches = false;
+std::uintptr_t ThreadBlock() {
+    return 0;
+}
 #endif
 
 constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
@@ -78,6 +86,9 @@ std::uintptr_t stackBack = 0;
 std::uintptr_t stackTop = 0; // the outermost call's frame
 
 pthread_t callingThread;
+// Its control block, whose address the thread finds at fs:0: the quickest way for a host
+// service to tell the host's thread from another.
+std::uintptr_t callingBlock = 0;
 std::uintptr_t moduleStart = 0, moduleEnd = 0;
 struct sigaction earlier[sizeof CrashSignals / sizeof *CrashSignals];
 
@@ -352,6 +363,10 @@ void HoldThread() {
         pause();
 }
 
+bool OnCallingThread() {
+    return !Guard().installed || ThreadBlock() == callingBlock;
+}
+
 std::string AddressText(std::uintptr_t address) {
     return Where(address);
 }
@@ -386,7 +401,7 @@ void InstallCrashGuard(double timeoutSeconds, int abandonedStatus, int interrupt
     state.abandonedStatus = abandonedStatus;
     state.interruptedStatus = interruptedStatus;
     callingThread = pthread_self();
-    state.callingThread = ThreadWord();
+    callingBlock = ThreadBlock();
     UseSignalStack();
     struct sigaction action {};
     action.sa_sigaction = &OnCrash;

@@ -50,7 +50,6 @@ struct GuardState {
     int abandonedStatus = 1;
     int interruptedStatus = 1;
     bool installed = false;
-    std::uintptr_t callingThread = 0; // its ThreadWord
     PluginFault fault;
     Elsewhere elsewhere;
 
@@ -76,24 +75,9 @@ std::string StoppedText(FaultKind kind, double timeout);
 // Ends the process at once with status, running nothing of the plug-in's.
 [[noreturn]] void EndProcess(int status);
 
-// A word that is the running thread's alone, read in one instruction, as every host service
-// asks for it: the address of the thread's own information block, which the system keeps
-// in the segment register. Zero where the guard catches nothing.
-inline std::uintptr_t ThreadWord() {
-    std::uintptr_t word = 0;
-#if defined(_WIN32)
-    asm("movl %%fs:0x18, %0" : "=r"(word));
-#elif defined(__x86_64__)
-    asm("movq %%fs:0, %0" : "=r"(word));
-#endif
-    return word;
-}
-
 // Whether the thread running is the host's, the one that calls the plug-in; every thread is
-// while the guard is not installed.
-inline bool OnCallingThread() {
-    return !Guard().installed || ThreadWord() == Guard().callingThread;
-}
+// while the guard is not installed. Every host service asks: it reads no more than a word.
+bool OnCallingThread();
 // Holds the thread running for good, taking no signal.
 [[noreturn]] void HoldThread();
 // An address as the module that holds it and the offset into it.
@@ -127,14 +111,6 @@ void ForgetElsewhere();
 // the guard's traps (on Windows, those of SetUnhandledExceptionFilter and GetProcAddress
 // too); the platform's import traps.
 void TrapImports(ModuleHandle module);
-
-#if defined(_WIN32)
-// The trap of the plug-in's SetUnhandledExceptionFilter: the filter is kept to be told
-// (GuardWarning), never set, and the one it set before is handed back.
-void* SetPluginFilter(void* filter);
-// The host's thread, as the system numbers it.
-std::uint32_t CallingThreadId();
-#endif
 
 // The watchdog's view of the calls: a look every WatchdogLook, each with the counter of
 // calls, tells when the call running has run too long.

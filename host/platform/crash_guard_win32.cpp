@@ -12,6 +12,7 @@
 
 #include "host/path_text.h"
 #include "host/platform/crash_guard_state.h"
+#include "host/platform/crash_guard_win32.h"
 
 #include <windows.h>
 
@@ -45,6 +46,9 @@ void* handlersThen = nullptr;
 std::uintptr_t stackBack = 0;
 
 DWORD callingThread = 0;
+// Its information block, whose address the thread finds at fs:0x18: the quickest way for a
+// host service to tell the host's thread from another.
+std::uintptr_t callingBlock = 0;
 HANDLE callingThreadHandle = nullptr;
 std::uintptr_t moduleStart = 0, moduleEnd = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER earlierFilter = nullptr;
@@ -58,6 +62,12 @@ bool filterTold = false;
 // gives up on moving it, and how far apart.
 constexpr int StopAttempts = 20;
 constexpr DWORD StopAttemptGap = 10; // ms
+
+std::uintptr_t ThreadBlock() {
+    std::uintptr_t block;
+    asm("movl %%fs:0x18, %0" : "=r"(block));
+    return block;
+}
 
 // The thread's chain of exception handlers, the first word of its information block.
 void* Handlers() {
@@ -247,6 +257,10 @@ bool Recovered() {
 
 const char* const EntryCallName = "DllMain";
 
+bool OnCallingThread() {
+    return !Guard().installed || ThreadBlock() == callingBlock;
+}
+
 std::uint32_t CallingThreadId() {
     return callingThread;
 }
@@ -306,7 +320,7 @@ void InstallCrashGuard(double timeoutSeconds, int abandonedStatus, int interrupt
     state.abandonedStatus = abandonedStatus;
     state.interruptedStatus = interruptedStatus;
     callingThread = GetCurrentThreadId();
-    state.callingThread = ThreadWord();
+    callingBlock = ThreadBlock();
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
                          &callingThreadHandle,
                          THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_SET_CONTEXT |
@@ -332,8 +346,8 @@ void GuardModule(ModuleHandle module) {
     moduleStart = base;
     moduleEnd = base + headers->OptionalHeader.SizeOfImage;
     ForgetElsewhere();
+    // A filter that its DllMain set is still to be told, after its first call.
     pluginFilter = nullptr;
-    filterToTell = nullptr;
     filterTold = false;
     if (Guard().installed)
         TrapImports(module);

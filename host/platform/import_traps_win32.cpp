@@ -11,6 +11,7 @@
 #include "host/crash_guard.h"
 
 #include "host/platform/crash_guard_state.h"
+#include "host/platform/crash_guard_win32.h"
 
 #include <windows.h>
 #include <winternl.h>
