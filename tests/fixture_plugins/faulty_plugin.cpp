@@ -264,6 +264,15 @@ void HOST_CALL DrawHook(WindowHandle, Frame* frame) {
 
 } // namespace
 
+#if defined(FAULT_exit_dllmain)
+// The entry function that the system calls as it loads the module, before any export.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+    if (reason == DLL_PROCESS_ATTACH)
+        EndProcess();
+    return TRUE;
+}
+#endif
+
 EXPORTED std::int32_t HOST_CALL DLLGetSDKVersion() {
     return 200;
 }

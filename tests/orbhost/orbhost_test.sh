@@ -432,8 +432,19 @@ CASES
         done
         [ -z "$(ls -a o | grep '\.part$')" ] || fail "$fixture: temporary files were left: $(ls -a o)"
     done <cases.txt
-    # A filter set in each of the 19 frames after the key C is said once, and the run goes on.
     [ "$windows" = yes ] || return 0
+    # One that ends the process in its DllMain, as it is loaded, is a run that could not
+    # start: the last results stay as they were.
+    fixture=exit_dllmain
+    rm -rf r
+    expect 0 "31 frames drawn" "$@" --out r --every 10 --plugin "$bin/faulty_clean.dll" fault.scn
+    ls -l r >before.txt
+    run "$@" --out r --every 10 --plugin "$bin/faulty_$fixture.dll" fault.scn
+    [ "$status" = 3 ] || fail "$fixture: status $status, not 3 ($(cat err.txt))"
+    plugin_lines "called ExitProcess\(0\) in DllMain $own"
+    ls -l r >after.txt
+    cmp -s before.txt after.txt || fail "$fixture changed r/: $(cat after.txt)"
+    # A filter set in each of the 19 frames after the key C is said once, and the run goes on.
     fixture=own_filter_only
     rm -rf o
     expect 0 "31 frames drawn" "$@" --out o --every 10 --plugin "$bin/faulty_$fixture.dll" fault.scn
