@@ -51,19 +51,89 @@ std::string StoppedText(FaultKind kind, double timeout) {
 }
 
 std::string FaultText(const PluginFault& fault) {
-    const char* verb = fault.kind == FaultKind::Crashed           ? "crashed"
-                       : fault.kind == FaultKind::Hung            ? "hung"
-                       : fault.kind == FaultKind::BrokeConvention ? "broke the calling convention"
-                                                                  : "was stopped";
-    std::string text = std::string("the plug-in ") + verb + " in " + fault.call;
+    // What a plug-in did that it must not is the verb itself.
+    const bool forbidden = fault.kind == FaultKind::Forbidden;
+    const std::string verb = forbidden                          ? fault.what
+                             : fault.kind == FaultKind::Crashed ? "crashed"
+                             : fault.kind == FaultKind::Hung    ? "hung"
+                             : fault.kind == FaultKind::BrokeConvention
+                                 ? "broke the calling convention"
+                                 : "was stopped";
+    std::string text = "the plug-in " + verb;
+    if (!fault.call.empty())
+        text += " in " + fault.call;
     if (fault.frame >= 0)
         text += " at frame " + std::to_string(fault.frame);
     if (!fault.service.empty())
         text += ", inside the host's " + fault.service;
-    text += ": " + fault.what;
+    if (!forbidden)
+        text += ": " + fault.what;
     if (!fault.where.empty())
-        text += (fault.kind == FaultKind::Crashed ? " at " : "; it was at ") + fault.where;
+        text +=
+            (fault.kind == FaultKind::Hung || fault.kind == FaultKind::Interrupted ? "; it was at "
+                                                                                   : " at ") +
+            fault.where;
     return text;
+}
+
+void Forbid(const char* what, std::uintptr_t address) {
+    if (!OnCallingThread()) {
+        char words[sizeof guard.elsewhere.what];
+        std::snprintf(words, sizeof words, "%s from a thread of its own", what);
+        FindElsewhere(FaultKind::Forbidden, words, address);
+    }
+    if (guard.Running())
+        EndCall(what, address);
+    PluginFault fault = guard.FaultHere(FaultKind::Forbidden, what, AddressText(address));
+    fault.call = EntryCallName;
+    SayLastWords(fault);
+    std::fflush(stderr);
+    EndProcess(guard.abandonedStatus);
+}
+
+bool ClaimElsewhere() {
+    return !guard.elsewhere.claimed.exchange(true);
+}
+
+void KeepElsewhere(FaultKind kind, const char* what, std::uintptr_t address) {
+    Elsewhere& found = guard.elsewhere;
+    found.kind = kind;
+    found.crash = what == nullptr;
+    if (what != nullptr)
+        std::snprintf(found.what, sizeof found.what, "%s", what);
+    found.address = address;
+    found.ready = true;
+}
+
+void FindElsewhere(FaultKind kind, const char* what, std::uintptr_t address) {
+    if (ClaimElsewhere())
+        KeepElsewhere(kind, what, address);
+    HoldThread();
+}
+
+std::optional<PluginFault> FoundElsewhere() {
+    Elsewhere& found = guard.elsewhere;
+    if (found.taken || !found.ready.load())
+        return std::nullopt;
+    found.taken = true;
+    PluginFault fault;
+    fault.kind = found.kind;
+    fault.frame = guard.frame;
+    if (found.crash) {
+        fault.call = "a thread other than the host's";
+        fault.what = ElsewhereCrashText();
+    } else {
+        fault.what = found.what;
+    }
+    fault.where = AddressText(found.address);
+    return fault;
+}
+
+void ForgetElsewhere() {
+    Elsewhere& found = guard.elsewhere;
+    found.taken = false;
+    found.ready = false;
+    found.claimed = false;
 }
 
 void Abandon(FaultKind kind, const std::string& where) {
@@ -115,7 +185,12 @@ bool CrashGuardInstalled() {
     return guard.installed;
 }
 
-InHostService::InHostService(const char* name) {
+InHostService::InHostService(const char* name, const void* caller) {
+    if (!OnCallingThread()) {
+        char what[sizeof guard.elsewhere.what];
+        std::snprintf(what, sizeof what, "called the host's %s from a thread of its own", name);
+        FindElsewhere(FaultKind::Forbidden, what, reinterpret_cast<std::uintptr_t>(caller));
+    }
     guard.Push(name, true);
 }
 

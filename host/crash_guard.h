@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -19,6 +20,9 @@ enum class FaultKind {
     Hung,            // did not return within the time limit
     Interrupted,     // Ctrl-C came while the call did not return
     BrokeConvention, // returned with registers that a function keeps changed
+    // Did what a plug-in must not and the host stopped: ended the process or the host's
+    // thread, or called the host from a thread of its own. What it did is the verb.
+    Forbidden,
 };
 
 // What ended a call into the plug-in.
@@ -32,6 +36,7 @@ struct PluginFault {
 };
 
 // "the plug-in crashed in DrawHook at frame 12: access violation writing 0x00000000 at
+// ORB-1.0.dll+0x14d9"; "the plug-in called ExitProcess(0) in DrawHook at frame 12 at
 // ORB-1.0.dll+0x14d9"
 std::string FaultText(const PluginFault& fault);
 
@@ -48,8 +53,30 @@ bool CrashGuardInstalled();
 
 // The module whose code is the plug-in's: a call that does not return is stopped only while
 // its thread runs there, never inside the host or the system. The first starts the
-// watchdog.
+// watchdog. Its imports of the functions that end the process or the calling thread are
+// the guard's from now on (on Windows its crash filter's too), where they were not made so
+// while it loaded (see LoadingModule).
 void GuardModule(ModuleHandle module);
+
+// While this lives, the module being loaded from path is the plug-in: where the system tells
+// of it once it is mapped, and before its own code runs, its imports are made the guard's.
+class LoadingModule {
+  public:
+    explicit LoadingModule(const std::string& path);
+    ~LoadingModule();
+    LoadingModule(const LoadingModule&) = delete;
+    LoadingModule& operator=(const LoadingModule&) = delete;
+};
+
+// What the guard found after a call into the plug-in, or between calls, that ended no call:
+// a fault made on a thread other than the host's (a call of a host service, a crash, an end
+// of the process), which the host's thread is to take as its own. Empty when there is none;
+// a fault is handed out once.
+std::optional<PluginFault> FoundElsewhere();
+// What the plug-in did that the guard undid, in words, once for each module guarded: an
+// unhandled-exception filter of its own set in the host's place, found after call. Empty
+// when there is nothing new to say.
+std::optional<std::string> GuardWarning(const char* call);
 
 // Runs function(context) as the plug-in's call named call; false when it crashed or was
 // stopped, which LastFault() then tells. A call made while another runs (a hook that a
@@ -71,10 +98,13 @@ void SetGuardFrame(std::int64_t frame);
 std::int64_t GuardFrame();
 
 // Marks the host's service that the plug-in called, while it runs: a crash inside it names
-// it. The service runs in the host's floating-point modes.
+// it. The service runs in the host's floating-point modes. Called from a thread other than
+// the host's, it touches nothing of the host's: the finding names the service and the
+// caller's address, and the thread is held there for good, never to call on into a host that
+// may be unloading the plug-in or ending.
 class InHostService {
   public:
-    explicit InHostService(const char* name);
+    InHostService(const char* name, const void* caller);
     ~InHostService();
     InHostService(const InHostService&) = delete;
     InHostService& operator=(const InHostService&) = delete;

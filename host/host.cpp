@@ -41,7 +41,11 @@ Result<> Host::Load(const std::string& path) {
     // A second load of the same module would share its globals with the first host's.
     if (liveHosts > 1)
         return Failure{"another host is alive; one host at a time can load a plug-in"};
-    Result<ModuleHandle> loaded = LoadModule(path);
+    const auto load = [&path] {
+        const LoadingModule loading(path);
+        return LoadModule(path);
+    };
+    Result<ModuleHandle> loaded = load();
     if (!loaded)
         return Failure{loaded.error()};
     auto module = std::make_unique<Module>(*loaded);
@@ -121,6 +125,11 @@ void Host::Shutdown() {
 template <typename Fn> void Host::Call(const char* name, Fn&& call) {
     if (faulted())
         return;
+    // What a thread of the plug-in's did since the last call comes before this one.
+    if (std::optional<PluginFault> found = FoundElsewhere()) {
+        FaultFound(std::move(*found));
+        return;
+    }
     CallRecord record;
     if (pluginModes_) {
         record.enter = *pluginModes_;
@@ -128,13 +137,21 @@ template <typename Fn> void Host::Call(const char* name, Fn&& call) {
     }
     if (Guarded(name, [&] { call(record); })) {
         Judge(name, record);
-        return;
+    } else {
+        ResetCheckedCalls(record);
+        fault_ = LastFault();
+        // The jump out of the call skipped the rest of the host's services it was in.
+        windowBeingOpened_ = nullptr;
+        log.Clear();
     }
-    ResetCheckedCalls(record);
-    fault_ = LastFault();
-    // The jump out of the call skipped the rest of the host's services it was in.
-    windowBeingOpened_ = nullptr;
-    log.Clear();
+    CheckAfterCall(name);
+}
+
+void Host::CheckAfterCall(const char* name) {
+    if (std::optional<std::string> warning = GuardWarning(name); warning && onWarning)
+        onWarning(*warning);
+    if (std::optional<PluginFault> found = FoundElsewhere())
+        FaultFound(std::move(*found));
 }
 
 void Host::FaultFound(PluginFault fault) {

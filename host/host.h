@@ -184,6 +184,9 @@ class Host {
     void Judge(const char* name, const CallRecord& record);
     // Says a warning of a kind once for each plug-in loaded.
     void Warn(unsigned kind, const std::string& text);
+    // What the guard found once the call named name ended: a warning to hand on, a fault of
+    // a thread of the plug-in's to keep.
+    void CheckAfterCall(const char* name);
     static Result<Exports> ResolveExports(const Module& module);
     // Everything a plug-in set or was given, as before the first load.
     void Forget();

@@ -42,20 +42,20 @@ template <typename... Args> void Record(int slot, Args... args) {
 constexpr std::uint32_t UserAircraftWord = 0x52455355; // "USER"
 
 CellWord* HOST_CALL AcquireDataCell(std::int32_t reference) {
-    const InHostService in("AcquireDataCell");
+    const InHostService in("AcquireDataCell", __builtin_return_address(0));
     Record(SlotAcquireDataCell, reference);
     return Host::Active().AcquireDataCell(reference);
 }
 
 std::int32_t HOST_CALL RegisterWindowType(std::uint32_t plugin, std::uint32_t kindTag,
                                           std::uint32_t typeTag) {
-    const InHostService in("RegisterWindowType");
+    const InHostService in("RegisterWindowType", __builtin_return_address(0));
     Record(SlotRegisterWindowType, plugin, kindTag, typeTag);
     return Host::Active().RegisterWindowType(plugin, kindTag, typeTag);
 }
 
 std::int32_t HOST_CALL PresentFrame(Frame* frame, std::uint32_t keyColour) {
-    const InHostService in("PresentFrame");
+    const InHostService in("PresentFrame", __builtin_return_address(0));
     Record(SlotPresentFrame, frame, keyColour);
     Host& host = Host::Active();
     if (host.onPresentFrame)
@@ -64,7 +64,7 @@ std::int32_t HOST_CALL PresentFrame(Frame* frame, std::uint32_t keyColour) {
 }
 
 std::int32_t HOST_CALL LoadFont(unsigned char* record) {
-    const InHostService in("LoadFont");
+    const InHostService in("LoadFont", __builtin_return_address(0));
     RecordWith(
         [record](ServiceCall& call) {
             call.text = FontFileName(record);
@@ -80,7 +80,7 @@ std::int32_t HOST_CALL LoadFont(unsigned char* record) {
 
 std::int32_t HOST_CALL DrawText(Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
                                 std::uint32_t colour, const char* text) {
-    const InHostService in("DrawText");
+    const InHostService in("DrawText", __builtin_return_address(0));
     RecordWith([text](ServiceCall& call) { call.text = text; }, SlotDrawText, frame, record, x, y,
                colour);
     Host& host = Host::Active();
@@ -90,7 +90,7 @@ std::int32_t HOST_CALL DrawText(Frame* frame, unsigned char* record, std::int32_
 }
 
 std::int32_t HOST_CALL GetUserAircraft(std::uint32_t* aircraft) {
-    const InHostService in("GetUserAircraft");
+    const InHostService in("GetUserAircraft", __builtin_return_address(0));
     Record(SlotGetUserAircraft, aircraft);
     aircraft[0] = UserAircraftWord;
     return 1;
@@ -99,7 +99,7 @@ std::int32_t HOST_CALL GetUserAircraft(std::uint32_t* aircraft) {
 // The getters of the user's aircraft: each writes one value of the scripted state.
 template <int Slot, double (AircraftState::*Values)[3]>
 std::int32_t HOST_CALL GetThreeDoubles(const std::uint32_t* aircraft, double* values) {
-    const InHostService in(NameOf(ServiceNames, Slot));
+    const InHostService in(NameOf(ServiceNames, Slot), __builtin_return_address(0));
     Record(Slot, aircraft, values);
     std::memcpy(values, Host::Active().aircraft.*Values, sizeof(double[3]));
     return 1;
@@ -107,20 +107,20 @@ std::int32_t HOST_CALL GetThreeDoubles(const std::uint32_t* aircraft, double* va
 
 template <int Slot, float AircraftState::*Value>
 std::int32_t HOST_CALL GetFloat(const std::uint32_t* aircraft, float* value) {
-    const InHostService in(NameOf(ServiceNames, Slot));
+    const InHostService in(NameOf(ServiceNames, Slot), __builtin_return_address(0));
     Record(Slot, aircraft, value);
     *value = Host::Active().aircraft.*Value;
     return 1;
 }
 
 std::int32_t HOST_CALL HostReady() {
-    const InHostService in("HostReady");
+    const InHostService in("HostReady", __builtin_return_address(0));
     Record(SlotHostReady);
     return Host::Active().ready;
 }
 
 std::int32_t HOST_CALL GetScreenSize(std::int32_t* width, std::int32_t* height) {
-    const InHostService in("GetScreenSize");
+    const InHostService in("GetScreenSize", __builtin_return_address(0));
     Record(SlotGetScreenSize, width, height);
     *width = Host::Active().screenWidth;
     *height = Host::Active().screenHeight;
@@ -129,19 +129,19 @@ std::int32_t HOST_CALL GetScreenSize(std::int32_t* width, std::int32_t* height) 
 
 WindowHandle HOST_CALL OpenWindow(std::uint32_t typeTag, std::int32_t x, std::int32_t y,
                                   std::int32_t width, std::int32_t height, std::uint32_t flags) {
-    const InHostService in("OpenWindow");
+    const InHostService in("OpenWindow", __builtin_return_address(0));
     Record(SlotOpenWindow, typeTag, x, y, width, height, flags);
     return Host::Active().OpenWindow(typeTag, x, y, width, height, flags);
 }
 
 std::int32_t HOST_CALL CloseWindow(WindowHandle window) {
-    const InHostService in("CloseWindow");
+    const InHostService in("CloseWindow", __builtin_return_address(0));
     Record(SlotCloseWindow, window);
     return Host::Active().CloseWindow(window);
 }
 
 std::int32_t HOST_CALL UnloadFont(unsigned char* record) {
-    const InHostService in("UnloadFont");
+    const InHostService in("UnloadFont", __builtin_return_address(0));
     RecordWith([record](ServiceCall& call) { call.text = FontFileName(record); }, SlotUnloadFont,
                record);
     Host& host = Host::Active();
@@ -152,6 +152,8 @@ std::int32_t HOST_CALL UnloadFont(unsigned char* record) {
 
 // A slot this host offers but the plug-in has no business calling.
 template <int SlotNumber> std::int32_t HOST_CALL UnexpectedService() {
+    const InHostService in("service table at a slot it does not serve",
+                           __builtin_return_address(0));
     Record(SlotNumber);
     return 0;
 }

@@ -7,7 +7,7 @@ enum ExitStatus : int {
     ExitSuccess = 0,
     ExitRunFailed = 1,     // the plug-in, a font or a file to write let the run down
     ExitBadInput = 2,      // the command line or the scenario cannot be used
-    ExitPluginFault = 3,   // the plug-in crashed or did not return
+    ExitPluginFault = 3,   // the plug-in crashed, did not return or did what it must not
     ExitInterrupted = 130, // Ctrl-C: stopped after the frame being drawn
 };
 

@@ -25,12 +25,15 @@ constexpr const char* Description =
     "the plug-in's window under it.\n"
     "orbhost compare EXPECTED ACTUAL compares pictures instead (orbhost compare --help).";
 
-constexpr const char* Footer = "Exit status:\n"
-                               "  0    the run went through\n"
-                               "  1    the run failed: the plug-in, a font or a file to write\n"
-                               "  2    a bad command line or scenario; nothing was run\n"
-                               "  3    the plug-in crashed or did not return (--plugin-timeout)\n"
-                               "  130  interrupted (Ctrl-C) after the frame being drawn";
+constexpr const char* Footer =
+    "Exit status:\n"
+    "  0    the run went through\n"
+    "  1    the run failed: the plug-in, a font or a file to write\n"
+    "  2    a bad command line or scenario; nothing was run\n"
+    "  3    the plug-in crashed, did not return (--plugin-timeout) or did\n"
+    "       what it must not (wrote outside its frame, broke the calling\n"
+    "       convention, ended the process, called from its own thread)\n"
+    "  130  interrupted (Ctrl-C) after the frame being drawn";
 
 // A whole number of at least lowest; the message follows the option's name.
 CLI::Validator AtLeast(int lowest) {

@@ -6,7 +6,8 @@
 // way while it runs the plug-in's code, and holds it where it waits inside the system, so
 // that the watchdog says the last words and ends the process. Under the address sanitizer
 // the stack that the way back leaves behind is unpoisoned, as a jump of the sanitizer's own
-// would.
+// would. abort() is a crash too, wherever it is called from. A crash on a thread other than
+// the host's is that thread's finding, and the thread is held.
 #include "host/crash_guard.h"
 
 #include "host/guarded_region.h"
@@ -38,6 +39,11 @@ namespace {
 
 #if defined(__x86_64__)
 constexpr bool Catches = true;
+std::uintptr_t ThreadBlock() {
+    std::uintptr_t block;
+    asm("movq %%fs:0, %0" : "=r"(block));
+    return block;
+}
 std::uintptr_t ProgramCounter(const ucontext_t& context) {
     return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RIP]);
 }
@@ -51,9 +57,12 @@ std::uintptr_t AccessBits(const ucontext_t& context) {
 #else
 // Elsewhere the guard runs the calls but catches nothing: a crash ends the program.
 constexpr bool Catches = false;
+std::uintptr_t ThreadBlock() {
+    return 0;
+}
 #endif
 
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 // The watchdog's signal to the calling thread.
 constexpr int StopSignal = SIGALRM;
 
@@ -69,11 +78,18 @@ struct Caught {
 };
 
 Caught caught;
+// The words of a fault of the Forbidden kind, set with caught.
+std::string forbiddenWhat;
+// What a thread other than the host's met: the first one's, once it claimed the finding.
+Caught elsewhereCaught;
 sigjmp_buf comeBack;
 std::uintptr_t stackBack = 0;
 std::uintptr_t stackTop = 0; // the outermost call's frame
 
 pthread_t callingThread;
+// Its control block, whose address the thread finds at fs:0: the quickest way for a host
+// service to tell the host's thread from another.
+std::uintptr_t callingBlock = 0;
 std::uintptr_t moduleStart = 0, moduleEnd = 0;
 struct sigaction earlier[sizeof CrashSignals / sizeof *CrashSignals];
 
@@ -124,24 +140,44 @@ void HandOn(int signal, siginfo_t* info, void* context) {
             return;
         }
     }
-    // The instruction runs again and meets the system's default: the program ends as it
-    // would have.
+    // The instruction runs again and meets the system's default, as abort() raises its
+    // signal again: the program ends as it would have.
     std::signal(signal, SIG_DFL);
 }
 
+#if defined(__x86_64__)
+Caught CaughtOf(int signal, const siginfo_t& info, const ucontext_t& context) {
+    Caught found;
+    found.signal = signal;
+    found.code = info.si_code;
+    found.faultAddress = reinterpret_cast<std::uintptr_t>(info.si_addr);
+    found.access = AccessBits(context);
+    found.address = ProgramCounter(context);
+    found.stackPointer = StackPointer(context);
+    return found;
+}
+#endif
+
 void OnCrash(int signal, siginfo_t* info, void* raw) {
-    if (!Catches || !Guard().Running() || !pthread_equal(pthread_self(), callingThread)) {
+    const bool hostThread = pthread_equal(pthread_self(), callingThread);
+#if defined(__x86_64__)
+    ucontext_t& context = *static_cast<ucontext_t*>(raw);
+    // A thread other than the host's, once a plug-in is loaded, is the plug-in's: its crash
+    // is a finding.
+    if (Catches && !hostThread && moduleStart != 0) {
+        if (ClaimElsewhere()) {
+            elsewhereCaught = CaughtOf(signal, *info, context);
+            KeepElsewhere(FaultKind::Crashed, nullptr, elsewhereCaught.address);
+        }
+        HoldThread();
+    }
+#endif
+    if (!Catches || !Guard().Running() || !hostThread) {
         HandOn(signal, info, raw);
         return;
     }
 #if defined(__x86_64__)
-    ucontext_t& context = *static_cast<ucontext_t*>(raw);
-    caught.kind = FaultKind::Crashed;
-    caught.signal = signal;
-    caught.code = info->si_code;
-    caught.faultAddress = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    caught.access = AccessBits(context);
-    caught.address = ProgramCounter(context);
+    caught = CaughtOf(signal, *info, context);
     SendBack(context);
 #endif
 }
@@ -193,30 +229,30 @@ std::string Hex(std::uintptr_t value) {
 }
 
 // The signal in words, as the Windows build words the exception.
-std::string CaughtText() {
-    switch (caught.signal) {
+std::string CaughtText(const Caught& found) {
+    switch (found.signal) {
     case SIGSEGV: {
-        const Access access = (caught.access & 16) != 0  ? Access::Execute
-                              : (caught.access & 2) != 0 ? Access::Write
-                                                         : Access::Read;
+        const Access access = (found.access & 16) != 0  ? Access::Execute
+                              : (found.access & 2) != 0 ? Access::Write
+                                                        : Access::Read;
         // Memory that the host guards says what it is.
-        if (std::string guarded = GuardedAccessText(caught.faultAddress, access); !guarded.empty())
+        if (std::string guarded = GuardedAccessText(found.faultAddress, access); !guarded.empty())
             return guarded;
         // A write just below the stack pointer is a call or a frame that found no stack, and
         // so is one into the frame above it, which is mapped unless the stack ran out: which
         // of the two comes first depends on where the stack began.
-        if (caught.faultAddress < caught.stackPointer + StackFrameReach &&
-            caught.faultAddress + 4096 > caught.stackPointer)
+        if (found.faultAddress < found.stackPointer + StackFrameReach &&
+            found.faultAddress + 4096 > found.stackPointer)
             return "stack overflow";
         const char* how = access == Access::Execute ? "executing"
                           : access == Access::Write ? "writing"
                                                     : "reading";
-        return std::string("access violation ") + how + " " + Hex(caught.faultAddress);
+        return std::string("access violation ") + how + " " + Hex(found.faultAddress);
     }
     case SIGBUS:
-        return "bus error at " + Hex(caught.faultAddress);
+        return "bus error at " + Hex(found.faultAddress);
     case SIGFPE:
-        switch (caught.code) {
+        switch (found.code) {
         case FPE_INTDIV:
             return "integer division by zero";
         case FPE_INTOVF:
@@ -232,8 +268,10 @@ std::string CaughtText() {
         return "illegal instruction";
     case SIGTRAP:
         return "breakpoint";
+    case SIGABRT:
+        return "abort() was called";
     default:
-        return std::string("signal ") + std::to_string(caught.signal);
+        return std::string("signal ") + std::to_string(found.signal);
     }
 }
 
@@ -296,8 +334,10 @@ void UseSignalStack() {
 
 bool Recovered() {
     GuardState& state = Guard();
-    const std::string what =
-        caught.kind == FaultKind::Crashed ? CaughtText() : StoppedText(caught.kind, state.timeout);
+    const std::string what = caught.kind == FaultKind::Crashed ? CaughtText(caught)
+                             : caught.kind == FaultKind::Forbidden
+                                 ? forbiddenWhat
+                                 : StoppedText(caught.kind, state.timeout);
     state.fault = state.FaultHere(caught.kind, what, Where(caught.address));
     state.depth = state.depthOutside;
     state.calls.fetch_add(1);
@@ -328,6 +368,42 @@ int FindRange(dl_phdr_info* info, std::size_t, void* data) {
 
 } // namespace
 
+const char* const EntryCallName = "a constructor or destructor";
+
+void HoldThread() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    for (;;)
+        pause();
+}
+
+bool OnCallingThread() {
+    return !Guard().installed || ThreadBlock() == callingBlock;
+}
+
+std::string AddressText(std::uintptr_t address) {
+    return Where(address);
+}
+
+std::string ElsewhereCrashText() {
+    return CaughtText(elsewhereCaught);
+}
+
+void EndCall(const char* what, std::uintptr_t address) {
+    caught = Caught{};
+    caught.kind = FaultKind::Forbidden;
+    caught.address = address;
+    caught.stackPointer = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    forbiddenWhat = what;
+    ComeBack();
+}
+
+// The host's signal handlers are not looked at after a call.
+std::optional<std::string> GuardWarning(const char*) {
+    return std::nullopt;
+}
+
 void EndProcess(int status) {
     _exit(status);
 }
@@ -340,6 +416,7 @@ void InstallCrashGuard(double timeoutSeconds, int abandonedStatus, int interrupt
     state.abandonedStatus = abandonedStatus;
     state.interruptedStatus = interruptedStatus;
     callingThread = pthread_self();
+    callingBlock = ThreadBlock();
     UseSignalStack();
     struct sigaction action {};
     action.sa_sigaction = &OnCrash;
@@ -373,6 +450,9 @@ void GuardModule(ModuleHandle module) {
     dl_iterate_phdr(&FindRange, &range);
     moduleStart = range.start;
     moduleEnd = range.end;
+    ForgetElsewhere();
+    if (Guard().installed)
+        TrapImports(module);
 }
 
 bool RunGuarded(const char* call, void (*function)(void*), void* context) {

@@ -4,15 +4,20 @@
 // plug-in handles itself, and with the filter answering, Wine starts no debugger. The
 // watchdog, a thread of its own, holds a thread whose call has run too long and sends it
 // back the same way while it runs the plug-in's code; one that waits inside the system
-// cannot be moved, and then the last words are said and the process ends.
+// cannot be moved, and then the last words are said and the process ends. A crash on a
+// thread other than the host's is that thread's finding, and the thread is held. The
+// plug-in's own unhandled-exception filter is never set: the trap of its import keeps it to
+// be told, and after each call the host's filter is put back where something else set one.
 #include "host/crash_guard.h"
 
 #include "host/guarded_region.h"
 #include "host/path_text.h"
 #include "host/platform/crash_guard_state.h"
+#include "host/platform/crash_guard_win32.h"
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 
@@ -31,6 +36,10 @@ struct Caught {
 };
 
 Caught caught;
+// The words of a fault of the Forbidden kind, set with caught.
+std::string forbiddenWhat;
+// What a thread other than the host's met: the first one's, once it claimed the finding.
+Caught elsewhereCaught;
 // The outermost call's way back: the registers of __builtin_setjmp, the exception handlers
 // in force then, and where on its stack the way back runs.
 void* comeBack[5];
@@ -38,14 +47,28 @@ void* handlersThen = nullptr;
 std::uintptr_t stackBack = 0;
 
 DWORD callingThread = 0;
+// Its information block, whose address the thread finds at fs:0x18: the quickest way for a
+// host service to tell the host's thread from another.
+std::uintptr_t callingBlock = 0;
 HANDLE callingThreadHandle = nullptr;
 std::uintptr_t moduleStart = 0, moduleEnd = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER earlierFilter = nullptr;
+// The filter the plug-in set last, which it is handed back as the one before its next; and
+// the one it set that is still to be told, said once for each module.
+std::atomic<void*> pluginFilter{nullptr};
+std::atomic<void*> filterToTell{nullptr};
+bool filterTold = false;
 
 // How many looks the watchdog takes for a thread inside the plug-in's code before it
 // gives up on moving it, and how far apart.
 constexpr int StopAttempts = 20;
 constexpr DWORD StopAttemptGap = 10; // ms
+
+std::uintptr_t ThreadBlock() {
+    std::uintptr_t block;
+    asm("movl %%fs:0x18, %0" : "=r"(block));
+    return block;
+}
 
 // The thread's chain of exception handlers, the first word of its information block.
 void* Handlers() {
@@ -72,16 +95,30 @@ void SendBack(CONTEXT& context) {
     context.Esp = static_cast<DWORD>(stackBack);
 }
 
-LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* pointers) {
-    if (!Guard().Running() || GetCurrentThreadId() != callingThread)
-        return earlierFilter != nullptr ? earlierFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
-    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
-    caught.kind = FaultKind::Crashed;
-    caught.code = record.ExceptionCode;
-    caught.parameters = record.NumberParameters;
+Caught CaughtOf(const EXCEPTION_RECORD& record) {
+    Caught found;
+    found.code = record.ExceptionCode;
+    found.parameters = record.NumberParameters;
     for (DWORD i = 0; i < 2 && i < record.NumberParameters; ++i)
-        caught.information[i] = record.ExceptionInformation[i];
-    caught.address = reinterpret_cast<std::uintptr_t>(record.ExceptionAddress);
+        found.information[i] = record.ExceptionInformation[i];
+    found.address = reinterpret_cast<std::uintptr_t>(record.ExceptionAddress);
+    return found;
+}
+
+LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* pointers) {
+    const bool hostThread = GetCurrentThreadId() == callingThread;
+    // A thread other than the host's, once a plug-in is loaded, is the plug-in's: its crash
+    // is a finding, and no debugger starts.
+    if (!hostThread && moduleStart != 0) {
+        if (ClaimElsewhere()) {
+            elsewhereCaught = CaughtOf(*pointers->ExceptionRecord);
+            KeepElsewhere(FaultKind::Crashed, nullptr, elsewhereCaught.address);
+        }
+        HoldThread();
+    }
+    if (!Guard().Running() || !hostThread)
+        return earlierFilter != nullptr ? earlierFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
+    caught = CaughtOf(*pointers->ExceptionRecord);
     SendBack(*pointers->ContextRecord);
     return EXCEPTION_CONTINUE_EXECUTION;
 }
@@ -92,32 +129,32 @@ std::string Hex(std::uintptr_t value) {
     return text;
 }
 
-std::string AccessText(const char* what) {
-    const char* how = caught.information[0] == 1   ? "writing"
-                      : caught.information[0] == 8 ? "executing"
-                                                   : "reading";
-    return std::string(what) + " " + how + " " + Hex(caught.information[1]);
+std::string AccessText(const Caught& found, const char* what) {
+    const char* how = found.information[0] == 1   ? "writing"
+                      : found.information[0] == 8 ? "executing"
+                                                  : "reading";
+    return std::string(what) + " " + how + " " + Hex(found.information[1]);
 }
 
-Access CaughtAccess() {
-    return caught.information[0] == 1   ? Access::Write
-           : caught.information[0] == 8 ? Access::Execute
-                                        : Access::Read;
+Access CaughtAccess(const Caught& found) {
+    return found.information[0] == 1   ? Access::Write
+           : found.information[0] == 8 ? Access::Execute
+                                       : Access::Read;
 }
 
 // The exception's code in words.
-std::string CaughtText() {
-    switch (caught.code) {
+std::string CaughtText(const Caught& found) {
+    switch (found.code) {
     case EXCEPTION_ACCESS_VIOLATION:
-        if (caught.parameters < 2)
+        if (found.parameters < 2)
             return "access violation";
         // Memory that the host guards says what it is.
-        if (std::string guarded = GuardedAccessText(caught.information[1], CaughtAccess());
+        if (std::string guarded = GuardedAccessText(found.information[1], CaughtAccess(found));
             !guarded.empty())
             return guarded;
-        return AccessText("access violation");
+        return AccessText(found, "access violation");
     case EXCEPTION_IN_PAGE_ERROR:
-        return caught.parameters >= 2 ? AccessText("page error") : "page error";
+        return found.parameters >= 2 ? AccessText(found, "page error") : "page error";
     case EXCEPTION_STACK_OVERFLOW:
         return "stack overflow";
     case EXCEPTION_INT_DIVIDE_BY_ZERO:
@@ -155,7 +192,7 @@ std::string CaughtText() {
     case 0x20474343:
         return "a C++ exception (GCC) that nothing caught";
     default:
-        return "exception " + Hex(caught.code);
+        return "exception " + Hex(found.code);
     }
 }
 
@@ -221,8 +258,10 @@ DWORD WINAPI Watchdog(void*) {
 // Back from a fault: the fault in words, and the bookkeeping as before the call.
 bool Recovered() {
     GuardState& state = Guard();
-    const std::string what =
-        caught.kind == FaultKind::Crashed ? CaughtText() : StoppedText(caught.kind, state.timeout);
+    const std::string what = caught.kind == FaultKind::Crashed ? CaughtText(caught)
+                             : caught.kind == FaultKind::Forbidden
+                                 ? forbiddenWhat
+                                 : StoppedText(caught.kind, state.timeout);
     state.fault = state.FaultHere(caught.kind, what, Where(caught.address));
     state.depth = state.depthOutside;
     state.calls.fetch_add(1);
@@ -230,6 +269,57 @@ bool Recovered() {
 }
 
 } // namespace
+
+const char* const EntryCallName = "DllMain";
+
+bool OnCallingThread() {
+    return !Guard().installed || ThreadBlock() == callingBlock;
+}
+
+std::uint32_t CallingThreadId() {
+    return callingThread;
+}
+
+void HoldThread() {
+    for (;;)
+        Sleep(INFINITE);
+}
+
+std::string AddressText(std::uintptr_t address) {
+    return Where(address);
+}
+
+std::string ElsewhereCrashText() {
+    return CaughtText(elsewhereCaught);
+}
+
+void EndCall(const char* what, std::uintptr_t address) {
+    caught = Caught{FaultKind::Forbidden, 0, 0, {}, address};
+    forbiddenWhat = what;
+    ComeBack();
+}
+
+void* SetPluginFilter(void* filter) {
+    filterToTell = filter;
+    return pluginFilter.exchange(filter);
+}
+
+std::optional<std::string> GuardWarning(const char* call) {
+    if (!Guard().installed)
+        return std::nullopt;
+    // One set by a way that the trap does not see is replaced by the host's at once.
+    const LPTOP_LEVEL_EXCEPTION_FILTER current = SetUnhandledExceptionFilter(&OnUnhandled);
+    void* const theirs =
+        current != &OnUnhandled ? reinterpret_cast<void*>(current) : filterToTell.exchange(nullptr);
+    if (theirs == nullptr || filterTold)
+        return std::nullopt;
+    filterTold = true;
+    std::string text =
+        std::string("the plug-in set an unhandled-exception filter of its own in ") + call;
+    if (Guard().frame >= 0)
+        text += " at frame " + std::to_string(Guard().frame);
+    return text + ", at " + Where(reinterpret_cast<std::uintptr_t>(theirs)) + "; the host's stays";
+}
 
 void EndProcess(int status) {
     // Not ExitProcess, which would run the plug-in's entry function once more.
@@ -245,6 +335,7 @@ void InstallCrashGuard(double timeoutSeconds, int abandonedStatus, int interrupt
     state.abandonedStatus = abandonedStatus;
     state.interruptedStatus = interruptedStatus;
     callingThread = GetCurrentThreadId();
+    callingBlock = ThreadBlock();
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
                          &callingThreadHandle,
                          THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_SET_CONTEXT |
@@ -269,6 +360,12 @@ void GuardModule(ModuleHandle module) {
     const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     moduleStart = base;
     moduleEnd = base + headers->OptionalHeader.SizeOfImage;
+    ForgetElsewhere();
+    // A filter that its DllMain set is still to be told, after its first call.
+    pluginFilter = nullptr;
+    filterTold = false;
+    if (Guard().installed)
+        TrapImports(module);
 }
 
 bool RunGuarded(const char* call, void (*function)(void*), void* context) {

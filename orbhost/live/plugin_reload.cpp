@@ -131,10 +131,12 @@ bool PluginReload::GoBack(LiveSession& session) {
     std::fprintf(stderr, "orbhost: %s: %s; back to load %d%s\n", faulted.c_str(),
                  EscapedText(host::FaultText(fault)).c_str(), loadNumber_,
                  flying ? "" : (", which cannot be flown either: " + EscapedText(why)).c_str());
-    const char* verb = fault.kind == host::FaultKind::Crashed ? " crashed in "
-                       : fault.kind == host::FaultKind::Hung  ? " hung in "
-                                                              : " was stopped in ";
-    problem_ = "load " + std::to_string(faultedNumber) + verb + fault.call + ", back to load " +
+    const char* verb = fault.kind == host::FaultKind::Crashed     ? " crashed"
+                       : fault.kind == host::FaultKind::Hung      ? " hung"
+                       : fault.kind == host::FaultKind::Forbidden ? " did what it must not"
+                                                                  : " was stopped";
+    const std::string in = fault.call.empty() ? "" : " in " + fault.call;
+    problem_ = "load " + std::to_string(faultedNumber) + verb + in + ", back to load " +
                std::to_string(loadNumber_);
     copies_.RemoveAllBut(loaded_);
     return flying;

@@ -7,6 +7,7 @@
 #include "host/plugin_abi.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(_WIN32)
@@ -14,6 +15,7 @@
 #define EXPORTED extern "C" __declspec(dllexport)
 #define HIDDEN
 #else
+#include <pthread.h>
 #include <unistd.h>
 #define EXPORTED extern "C" __attribute__((visibility("default")))
 #define HIDDEN __attribute__((visibility("hidden")))
@@ -135,6 +137,124 @@ HIDDEN bool orb_fixture_break_return = false;
 
 namespace {
 
+[[maybe_unused]] __attribute__((noinline)) void CallExit() {
+    std::exit(0);
+}
+
+[[maybe_unused]] __attribute__((noinline)) void CallAbort() {
+    std::abort();
+}
+
+// Sleeps for a while, on either system.
+[[maybe_unused]] void Pause(unsigned milliseconds) {
+#if defined(_WIN32)
+    Sleep(milliseconds);
+#else
+    usleep(milliseconds * 1000);
+#endif
+}
+
+// A thread of the plug-in's own that asks the host for a data cell every 20 ms, as if the
+// host's services could be called from anywhere; or that crashes at once.
+[[maybe_unused]] volatile bool threadCalling = false;
+
+[[maybe_unused]] void CallFromThread() {
+    using AcquireFn = CellWord*(HOST_CALL*)(std::int32_t);
+#if defined(FAULT_thread_crash)
+    WriteToNothing();
+#endif
+    for (;;) {
+        threadCalling = true;
+        ServiceAt<AcquireFn>(SlotAcquireDataCell)(reference);
+        Pause(20);
+    }
+}
+
+#if defined(_WIN32)
+[[maybe_unused]] DWORD WINAPI ThreadMain(void*) {
+    CallFromThread();
+    return 0;
+}
+#else
+[[maybe_unused]] void* ThreadMain(void*) {
+    CallFromThread();
+    return nullptr;
+}
+#endif
+
+// Starts the thread once, and waits until it has made its first call (or its crash) and
+// some time more, so that the host notices it after this DrawHook.
+[[maybe_unused]] __attribute__((noinline)) void StartThread() {
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+#if defined(_WIN32)
+    CloseHandle(CreateThread(nullptr, 0, &ThreadMain, nullptr, 0, nullptr));
+#else
+    pthread_t thread;
+    pthread_create(&thread, nullptr, &ThreadMain, nullptr);
+    pthread_detach(thread);
+#endif
+#if defined(FAULT_thread)
+    while (!threadCalling)
+        Pause(1);
+#endif
+    Pause(100);
+}
+
+#if defined(_WIN32)
+[[maybe_unused]] __attribute__((noinline)) void EndProcess() {
+    ExitProcess(0);
+}
+
+[[maybe_unused]] __attribute__((noinline)) void TerminateSelf() {
+    TerminateProcess(GetCurrentProcess(), 0);
+}
+
+[[maybe_unused]] __attribute__((noinline)) void EndThisThread() {
+    ExitThread(0);
+}
+
+// A filter of the plug-in's that ends the process as if all went well.
+[[maybe_unused]] LONG WINAPI EndQuietly(EXCEPTION_POINTERS*) {
+    TerminateProcess(GetCurrentProcess(), 0);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+[[maybe_unused]] __attribute__((noinline)) void SetOwnFilter() {
+    SetUnhandledExceptionFilter(&EndQuietly);
+}
+
+// A function of the system's found past every import and every lookup by name: its ordinal
+// read from the module's export table, and the function asked for by that.
+[[maybe_unused]] FARPROC ByOrdinal(const char* module, const char* name) {
+    const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleA(module));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(
+        base + headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress);
+    const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    const auto* ordinals = reinterpret_cast<const WORD*>(base + exports->AddressOfNameOrdinals);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        if (std::strcmp(reinterpret_cast<const char*>(base + names[i]), name) == 0)
+            return GetProcAddress(reinterpret_cast<HMODULE>(base),
+                                  MAKEINTRESOURCEA(exports->Base + ordinals[i]));
+    return nullptr;
+}
+
+[[maybe_unused]] __attribute__((noinline)) void EndProcessUnseen() {
+    reinterpret_cast<void(WINAPI*)(UINT)>(
+        reinterpret_cast<void*>(ByOrdinal("kernel32.dll", "ExitProcess")))(0);
+}
+
+[[maybe_unused]] __attribute__((noinline)) void SetOwnFilterUnseen() {
+    using SetFilterFn = LPTOP_LEVEL_EXCEPTION_FILTER(WINAPI*)(LPTOP_LEVEL_EXCEPTION_FILTER);
+    reinterpret_cast<SetFilterFn>(reinterpret_cast<void*>(
+        ByOrdinal("kernel32.dll", "SetUnhandledExceptionFilter")))(&EndQuietly);
+}
+#endif
+
 // The fault that the build chose, where it chose it.
 void FailIn([[maybe_unused]] Frame* frame) {
 #if defined(FAULT_crash_draw) || defined(FAULT_crash_init)
@@ -163,6 +283,27 @@ void FailIn([[maybe_unused]] Frame* frame) {
     LeaveOnX87Stack();
 #elif defined(FAULT_fpu_control)
     SinglePrecision();
+#elif defined(FAULT_c_exit)
+    CallExit();
+#elif defined(FAULT_abort)
+    CallAbort();
+#elif defined(FAULT_thread) || defined(FAULT_thread_crash)
+    StartThread();
+#elif defined(FAULT_exit_process)
+    EndProcess();
+#elif defined(FAULT_terminate_self)
+    TerminateSelf();
+#elif defined(FAULT_exit_thread)
+    EndThisThread();
+#elif defined(FAULT_own_filter)
+    SetOwnFilter();
+    WriteToNothing();
+#elif defined(FAULT_own_filter_only)
+    SetOwnFilter();
+#elif defined(FAULT_unseen_exit)
+    EndProcessUnseen();
+#elif defined(FAULT_unseen_filter)
+    WriteToNothing();
 #endif
 }
 
@@ -245,6 +386,15 @@ asm(".text\n"
 #define HANDED_DRAW_HOOK DrawHook
 #endif
 
+#if defined(FAULT_exit_dllmain)
+// The entry function that the system calls as it loads the module, before any export.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+    if (reason == DLL_PROCESS_ATTACH)
+        EndProcess();
+    return TRUE;
+}
+#endif
+
 EXPORTED std::int32_t HOST_CALL DLLGetSDKVersion() {
     return 200;
 }
@@ -267,6 +417,9 @@ EXPORTED std::int32_t HOST_CALL DLLInit(HookSlot* hooks, unsigned char* info,
     using RegisterFn = std::int32_t(HOST_CALL*)(std::uint32_t, std::uint32_t, std::uint32_t);
 #if defined(FAULT_crash_init) || defined(FAULT_hang_busy_init) || defined(FAULT_hang_sleep_init)
     FailIn(nullptr);
+#elif defined(FAULT_unseen_filter)
+    // Set in the start-up, where the crash in DrawHook comes later.
+    SetOwnFilterUnseen();
 #endif
     const char* texts[] = {"fixture", "nobody", "nobody", "1", "nobody@example.com"};
     for (std::size_t i = 0; i < 5; ++i)

@@ -176,17 +176,18 @@ wait_for 30 title_has "ORB-1.0.dll, load 4" || fail "a build after a broken file
 title_has "not flown" && fail "the title still says the file is not flown: $(title)"
 
 # A new build whose DrawHook crashes (a fixture plug-in, after the key C) is left for the
-# build flown before it, and so is one whose DrawHook writes past the frame's last pixel, and
-# one whose DrawHook does not return, which the watchdog stops after the second this flight
-# allows: the title and stderr say so, no debugger or dialog opens, the screen comes back as
-# it was and the flight goes on.
+# build flown before it, and so is one whose DrawHook writes past the frame's last pixel, one
+# whose DrawHook does not return, which the watchdog stops after the second this flight
+# allows, and one that sets a crash filter of its own (which would end the process as if all
+# went well) before it crashes: the title and stderr say so, no debugger or dialog opens, the
+# screen comes back as it was and the flight goes on.
 fixtures=$(dirname "$orbhost")
 load=4
-for fixture in crash_draw after_frame hang_busy_draw; do
+for fixture in crash_draw after_frame hang_busy_draw own_filter; do
     load=$((load + 1))
     cp "$fixtures/faulty_$fixture.dll" next.dll && mv next.dll ORB-1.0.dll
-    # The key C of an earlier build is among the inputs a reload replays: a build after the
-    # first faults at once.
+    # A reload gives the new build the flight's keys again, the C of the build before among
+    # them: it may fault in its first frame, before the key below.
     wait_for 30 title_has "load $load" || fail "the $fixture build was not flown: $(title)"
     xdotool windowfocus "$window"
     sleep 0.2
@@ -198,6 +199,9 @@ for fixture in crash_draw after_frame hang_busy_draw; do
     [ "$fixture" != after_frame ] ||
         grep -q "ORB-1.0.dll, load $load: the plug-in crashed in DrawHook at frame [0-9]*: it wrote past the frame's last pixel, 4 bytes after it (x 0, y 48 of a 64 x 48 frame) at [^ ]*+0x[0-9a-f]*; back to load 4" \
             orbhost.log || fail "stderr did not name the write past the frame: $(cat orbhost.log)"
+    [ "$fixture" != own_filter ] ||
+        grep -q "orbhost: the plug-in set an unhandled-exception filter of its own in DrawHook at frame [0-9]*, at [^ ]*+0x[0-9a-f]*; the host's stays" \
+            orbhost.log || fail "stderr did not say that the build set a filter of its own: $(cat orbhost.log)"
     sleep 0.5
     shot back.xwd
     same screen.xwd back.xwd || fail "the screen is not as it was after the $fixture build"

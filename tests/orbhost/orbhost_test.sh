@@ -474,6 +474,89 @@ x87_stack left 1 value on the x87 stack in DrawHook at frame 12; the host emptie
 CASES
 }
 
+# A plug-in that ends the process or the host's thread, calls the host's services from a
+# thread of its own, or crashes on one, is the run's finding as a crash is: status 3, one
+# line with the call, the frame and the address in its module, and the files of the frames
+# before it finished. An unhandled-exception filter of the plug-in's never takes the host's
+# place: the host says so once, and a crash after it is told as any crash. The fixtures do
+# it in the first DrawHook after the key C (frame 12), a thread of theirs while that DrawHook
+# waits for it; where the DrawHook returns, its frame is in the log. The unseen ones find
+# ExitProcess and SetUnhandledExceptionFilter by their ordinals, past every trap.
+endings() {
+    bin=$(dirname "$(echo "$@" | sed 's/.* //')")
+    if [ "$windows" = yes ]; then module=dll; else module=so; fi
+    printf 'at 0 pitch 0\nat 0.1 key W\nat 0.4 key C\nend 1\n' >fault.scn
+    own="at faulty_[a-z_]*\.$module\+0x[0-9a-f]+"
+    filter="set an unhandled-exception filter of its own in DrawHook at frame 12, at faulty_own_filter[a-z_]*\.dll\+0x[0-9a-f]+; the host's stays"
+    # plug-in_lines PATTERN: the lines of err.txt that tell of the plug-in are as PATTERN has
+    # them, one a line (the Windows build ends its lines with a carriage return too).
+    plugin_lines() {
+        tr -d '\r' <err.txt | grep '^orbhost: the plug-in' >said.txt
+        printf '%s\n' "$@" >wanted.txt
+        [ "$(lines said.txt)" = "$(lines wanted.txt)" ] &&
+            paste -d '\n' wanted.txt said.txt | while read -r pattern && read -r line; do
+                printf '%s\n' "$line" | grep -Eq "^orbhost: the plug-in $pattern\$" || exit 1
+            done || fail "$fixture said not: $(cat wanted.txt); but: $(cat err.txt)"
+    }
+    cases() {
+        cat <<CASES
+c_exit|9||called exit\(0\) in DrawHook at frame 12 $own
+abort|9||called abort\(\) in DrawHook at frame 12 $own
+thread|10||called the host's AcquireDataCell from a thread of its own at frame 12 $own
+thread_crash|10||crashed in a thread other than the host's at frame 12: access violation writing 0x0+ $own
+CASES
+        [ "$windows" = yes ] || return 0
+        cat <<CASES
+exit_process|9||called ExitProcess\(0\) in DrawHook at frame 12 $own
+terminate_self|9||called TerminateProcess\(0\) on its own process in DrawHook at frame 12 $own
+exit_thread|9||called ExitThread\(0\) on the host's thread in DrawHook at frame 12 $own
+own_filter|9|$filter|crashed in DrawHook at frame 12: access violation writing 0x0+ $own
+unseen_exit|9||ended the process in DrawHook at frame 12
+unseen_filter|9|set an unhandled-exception filter of its own in DLLInit, at faulty_unseen_filter\.dll\+0x[0-9a-f]+; the host's stays|crashed in DrawHook at frame 12: access violation writing 0x0+ $own
+CASES
+    }
+    cases >cases.txt
+    while IFS='|' read -r fixture drawn warning pattern; do
+        rm -rf o
+        run "$@" --out o --every 10 --animation 15 --plugin "$bin/faulty_$fixture.$module" fault.scn
+        [ "$status" = 3 ] || fail "$fixture: status $status, not 3 ($(cat err.txt))"
+        if [ -n "$warning" ]; then plugin_lines "$warning" "$pattern"; else plugin_lines "$pattern"; fi
+        grep -q "stopped after 12 of 31 frames .*; 2 pictures in o/, .* are complete; no contact sheet and no animation" \
+            err.txt || fail "$fixture: no line what is complete: $(cat err.txt)"
+        [ "$(lines o/frames.csv)" = 13 ] && tail -n 1 o/frames.csv | grep -q '^11,' ||
+            fail "$fixture: frames.csv does not end at frame 11: $(tail -n 1 o/frames.csv)"
+        [ "$(grep -c '^fixture frame' o/plugin.log)" = "$drawn" ] ||
+            fail "$fixture: plugin.log has not the $drawn frames drawn: $(cat o/plugin.log)"
+        grep -q "fixture killed" o/plugin.log && fail "$fixture: the plug-in was called after its fault"
+        for picture in o/frame_00000.png o/frame_00010.png; do
+            complete_png "$picture" || fail "$fixture: $picture is not complete"
+        done
+        [ ! -e o/contact_sheet.png ] && [ ! -e o/animation.frames ] ||
+            fail "$fixture: a sheet or an animation of an unfinished run: $(ls o)"
+        for file in plugin.log frames.csv frame_00010.png; do
+            grep -q " $file\$" o/.orbhost.files || fail "$fixture: $file is not listed"
+        done
+        [ -z "$(ls -a o | grep '\.part$')" ] || fail "$fixture: temporary files were left: $(ls -a o)"
+    done <cases.txt
+    [ "$windows" = yes ] || return 0
+    # One that ends the process in its DllMain, as it is loaded, is a run that could not
+    # start: the last results stay as they were.
+    fixture=exit_dllmain
+    rm -rf r
+    expect 0 "31 frames drawn" "$@" --out r --every 10 --plugin "$bin/faulty_clean.dll" fault.scn
+    ls -l r >before.txt
+    run "$@" --out r --every 10 --plugin "$bin/faulty_$fixture.dll" fault.scn
+    [ "$status" = 3 ] || fail "$fixture: status $status, not 3 ($(cat err.txt))"
+    plugin_lines "called ExitProcess\(0\) in DllMain $own"
+    ls -l r >after.txt
+    cmp -s before.txt after.txt || fail "$fixture changed r/: $(cat after.txt)"
+    # A filter set in each of the 19 frames after the key C is said once, and the run goes on.
+    fixture=own_filter_only
+    rm -rf o
+    expect 0 "31 frames drawn" "$@" --out o --every 10 --plugin "$bin/faulty_$fixture.dll" fault.scn
+    plugin_lines "$filter"
+}
+
 # A file that is not the one a run listed is not orbhost's, though it has the name and the
 # inode of one: the user's edits, appended notes, a touched file, and on Windows names that
 # differ only in case from a run's. The next run stops, naming it, and leaves it as it was.
@@ -582,6 +665,7 @@ inputs) inputs "$@" ;;
 faults) faults "$@" ;;
 bounds) bounds "$@" ;;
 registers) registers "$@" ;;
+endings) endings "$@" ;;
 events) events "$@" ;;
 output) output "$@" ;;
 kept) kept "$@" ;;
