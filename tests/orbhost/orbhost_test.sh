@@ -324,6 +324,30 @@ start_faults() {
     done
 }
 
+# stopped_at_frame_12 FIXTURE OUTPUT: the run into o/ of a fixture that faulted in DrawHook
+# at frame 12 finished the files of the frames before it as after Ctrl-C, and its log holds
+# OUTPUT lines of frames drawn (9 for frames 0 to 11, one more where the fault is found after
+# the call, which wrote its line).
+stopped_at_frame_12() {
+    fixture=$1 output=$2
+    grep -q "stopped after 12 of 31 frames .*; 2 pictures in o/, .* are complete; no contact sheet and no animation" \
+        err.txt || fail "$fixture: no line what is complete: $(cat err.txt)"
+    [ "$(lines o/frames.csv)" = 13 ] && tail -n 1 o/frames.csv | grep -q '^11,' ||
+        fail "$fixture: frames.csv does not end at frame 11: $(tail -n 1 o/frames.csv)"
+    [ "$(grep -c '^fixture frame' o/plugin.log)" = "$output" ] ||
+        fail "$fixture: plugin.log has not the $output lines of the frames drawn: $(cat o/plugin.log)"
+    grep -q "fixture killed" o/plugin.log && fail "$fixture: the plug-in was called after its fault"
+    for picture in o/frame_00000.png o/frame_00010.png; do
+        complete_png "$picture" || fail "$fixture: $picture is not complete"
+    done
+    [ ! -e o/contact_sheet.png ] && [ ! -e o/animation.frames ] ||
+        fail "$fixture: a sheet or an animation of an unfinished run: $(ls o)"
+    for file in plugin.log frames.csv frame_00010.png; do
+        grep -q " $file\$" o/.orbhost.files || fail "$fixture: $file is not listed"
+    done
+    no_part_files o
+}
+
 # frame_faults ORBHOST-COMMAND...: a table of fixtures that fault in DrawHook at frame 12,
 # one a line: the fixture, the lines of its output (9 for frames 0 to 11, one more where the
 # fault is found after the call, which wrote its line), the pattern of its line. The run
@@ -336,22 +360,7 @@ frame_faults() {
             --plugin "$bin/faulty_$fixture.$module" fault.scn
         [ "$status" = 3 ] || fail "$fixture: status $status, not 3 ($(cat err.txt))"
         fault_line "$pattern"
-        grep -q "stopped after 12 of 31 frames .*; 2 pictures in o/, .* are complete; no contact sheet and no animation" \
-            err.txt || fail "$fixture: no line what is complete: $(cat err.txt)"
-        [ "$(lines o/frames.csv)" = 13 ] && tail -n 1 o/frames.csv | grep -q '^11,' ||
-            fail "$fixture: frames.csv does not end at frame 11: $(tail -n 1 o/frames.csv)"
-        [ "$(grep -c '^fixture frame' o/plugin.log)" = "$output" ] ||
-            fail "$fixture: plugin.log has not the $output lines of the frames drawn: $(cat o/plugin.log)"
-        grep -q "fixture killed" o/plugin.log && fail "$fixture: the plug-in was called after its fault"
-        for picture in o/frame_00000.png o/frame_00010.png; do
-            complete_png "$picture" || fail "$fixture: $picture is not complete"
-        done
-        [ ! -e o/contact_sheet.png ] && [ ! -e o/animation.frames ] ||
-            fail "$fixture: a sheet or an animation of an unfinished run: $(ls o)"
-        for file in plugin.log frames.csv frame_00010.png; do
-            grep -q " $file\$" o/.orbhost.files || fail "$fixture: $file is not listed"
-        done
-        no_part_files o
+        stopped_at_frame_12 "$fixture" "$output"
     done
 }
 
@@ -419,35 +428,11 @@ CASES
 # the same files as the clean fixture's. Each fixture changes its part of the state on every
 # DrawHook after the key C, from frame 12 on.
 registers() {
-    bin=$(dirname "$(echo "$@" | sed 's/.* //')")
-    if [ "$windows" = yes ]; then
-        module=dll kept="EBX and ESI" stack="ESP 4"
-    else
-        module=so kept="RBX and R12" stack="RSP 8"
-    fi
-    printf 'at 0 pitch 0\nat 0.1 key W\nat 0.4 key C\nend 1\n' >fault.scn
-    said() {
-        tr -d '\r' <err.txt | grep -Eq "^orbhost: the plug-in $1\$" || fail "no line '$1': $(cat err.txt)"
-    }
-    while read -r fixture pattern; do
-        rm -rf o
-        run "$@" --out o --every 10 --animation 15 --plugin "$bin/faulty_$fixture.$module" fault.scn
-        [ "$status" = 3 ] || fail "$fixture: status $status, not 3 ($(cat err.txt))"
-        said "$pattern"
-        grep -q "stopped after 12 of 31 frames .*; 2 pictures in o/, .* are complete; no contact sheet and no animation" \
-            err.txt || fail "$fixture: no line what is complete: $(cat err.txt)"
-        [ "$(lines o/frames.csv)" = 13 ] && tail -n 1 o/frames.csv | grep -q '^11,' ||
-            fail "$fixture: frames.csv does not end at frame 11: $(tail -n 1 o/frames.csv)"
-        grep -q "fixture killed" o/plugin.log && fail "$fixture: the plug-in was called after its fault"
-        for picture in o/frame_00000.png o/frame_00010.png; do
-            complete_png "$picture" || fail "$fixture: $picture is not complete"
-        done
-        [ ! -e o/contact_sheet.png ] && [ ! -e o/animation.frames ] ||
-            fail "$fixture: a sheet or an animation of an unfinished run: $(ls o)"
-        [ -z "$(ls -a o | grep '\.part$')" ] || fail "$fixture: temporary files were left: $(ls -a o)"
-    done <<CASES
-ebx_esi broke the calling convention in DrawHook at frame 12: it returned with $kept changed
-esp broke the calling convention in DrawHook at frame 12: it returned with $stack bytes higher
+    fixtures "$@"
+    if [ "$windows" = yes ]; then kept="EBX and ESI" stack="ESP 4"; else kept="RBX and R12" stack="RSP 8"; fi
+    frame_faults "$@" <<CASES
+ebx_esi 10 broke the calling convention in DrawHook at frame 12: it returned with $kept changed
+esp 10 broke the calling convention in DrawHook at frame 12: it returned with $stack bytes higher
 CASES
     # The frames' table without its timings, the plug-in's output and the pictures.
     results() {
@@ -462,7 +447,7 @@ CASES
         rm -rf o
         run "$@" --out o --every 10 --animation 15 --plugin "$bin/faulty_$fixture.$module" fault.scn
         [ "$status" = 0 ] || fail "$fixture: status $status, not 0 ($(cat err.txt))"
-        said "$pattern"
+        fault_line "$pattern"
         [ "$(grep -c '^orbhost: the plug-in' err.txt)" = 1 ] || fail "$fixture: not said once: $(cat err.txt)"
         grep -q "fixture killed" o/plugin.log || fail "$fixture: the plug-in was not shut down"
         results o >o.bin
@@ -483,9 +468,7 @@ CASES
 # waits for it; where the DrawHook returns, its frame is in the log. The unseen ones find
 # ExitProcess and SetUnhandledExceptionFilter by their ordinals, past every trap.
 endings() {
-    bin=$(dirname "$(echo "$@" | sed 's/.* //')")
-    if [ "$windows" = yes ]; then module=dll; else module=so; fi
-    printf 'at 0 pitch 0\nat 0.1 key W\nat 0.4 key C\nend 1\n' >fault.scn
+    fixtures "$@"
     own="at faulty_[a-z_]*\.$module\+0x[0-9a-f]+"
     filter="set an unhandled-exception filter of its own in DrawHook at frame 12, at faulty_own_filter[a-z_]*\.dll\+0x[0-9a-f]+; the host's stays"
     # plug-in_lines PATTERN: the lines of err.txt that tell of the plug-in are as PATTERN has
@@ -521,30 +504,12 @@ CASES
         run "$@" --out o --every 10 --animation 15 --plugin "$bin/faulty_$fixture.$module" fault.scn
         [ "$status" = 3 ] || fail "$fixture: status $status, not 3 ($(cat err.txt))"
         if [ -n "$warning" ]; then plugin_lines "$warning" "$pattern"; else plugin_lines "$pattern"; fi
-        grep -q "stopped after 12 of 31 frames .*; 2 pictures in o/, .* are complete; no contact sheet and no animation" \
-            err.txt || fail "$fixture: no line what is complete: $(cat err.txt)"
-        [ "$(lines o/frames.csv)" = 13 ] && tail -n 1 o/frames.csv | grep -q '^11,' ||
-            fail "$fixture: frames.csv does not end at frame 11: $(tail -n 1 o/frames.csv)"
-        [ "$(grep -c '^fixture frame' o/plugin.log)" = "$drawn" ] ||
-            fail "$fixture: plugin.log has not the $drawn frames drawn: $(cat o/plugin.log)"
-        grep -q "fixture killed" o/plugin.log && fail "$fixture: the plug-in was called after its fault"
-        for picture in o/frame_00000.png o/frame_00010.png; do
-            complete_png "$picture" || fail "$fixture: $picture is not complete"
-        done
-        [ ! -e o/contact_sheet.png ] && [ ! -e o/animation.frames ] ||
-            fail "$fixture: a sheet or an animation of an unfinished run: $(ls o)"
-        for file in plugin.log frames.csv frame_00010.png; do
-            grep -q " $file\$" o/.orbhost.files || fail "$fixture: $file is not listed"
-        done
-        [ -z "$(ls -a o | grep '\.part$')" ] || fail "$fixture: temporary files were left: $(ls -a o)"
+        stopped_at_frame_12 "$fixture" "$drawn"
     done <cases.txt
     [ "$windows" = yes ] || return 0
     # One that ends the process in its DllMain, as it is loaded, is a run that could not
     # start: the last results stay as they were.
     fixture=exit_dllmain
-    rm -rf r
-    expect 0 "31 frames drawn" "$@" --out r --every 10 --plugin "$bin/faulty_clean.dll" fault.scn
-    ls -l r >before.txt
     run "$@" --out r --every 10 --plugin "$bin/faulty_$fixture.dll" fault.scn
     [ "$status" = 3 ] || fail "$fixture: status $status, not 3 ($(cat err.txt))"
     plugin_lines "called ExitProcess\(0\) in DllMain $own"
