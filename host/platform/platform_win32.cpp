@@ -2,10 +2,15 @@
 #include "host/platform/platform.h"
 
 #include <windows.h>
+
+// After windows.h, whose types it uses.
+#include <psapi.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <cwchar>
 #include <fcntl.h>
@@ -454,6 +459,149 @@ void ReleaseFileLock(FileLock lock) {
     OVERLAPPED firstByte{};
     UnlockFileEx(file, 0, 1, 0, &firstByte);
     CloseHandle(file);
+}
+
+std::filesystem::path ProgramPath() {
+    wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+    if (length == 0 || length == 32768)
+        return {};
+    return std::filesystem::path(std::wstring(path, length));
+}
+
+namespace {
+
+// A word of a command line as CommandLineToArgvW reads it back: in quotes, with the
+// backslashes before a quote, and a quote itself, doubled or escaped.
+std::wstring QuotedArgument(const std::wstring& word) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : word) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+} // namespace
+
+Result<ChildEnd> RunChild(const std::filesystem::path& program,
+                          const std::vector<std::string>& words, double timeoutSeconds) {
+    std::wstring line = QuotedArgument(program.wstring());
+    for (const std::string& word : words)
+        line += L" " + QuotedArgument(Wide(word));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return Failure{SystemErrorText(GetLastError())};
+    CloseHandle(process.hThread);
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutSeconds * 1000.0);
+    std::optional<ChildEnd::Kind> ended;
+    while (WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT) {
+        if (!ended && (Interrupted() || GetTickCount64() >= deadline)) {
+            ended = Interrupted() ? ChildEnd::Kind::Interrupted : ChildEnd::Kind::TimedOut;
+            TerminateProcess(process.hProcess, 1);
+        }
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    if (ended)
+        return ChildEnd{*ended, 0};
+    // An exception code (0xC0000005) as the status is a process that an exception ended.
+    if ((code & 0xF0000000) == 0xC0000000)
+        return ChildEnd{ChildEnd::Kind::Crashed, code};
+    return ChildEnd{ChildEnd::Kind::Exited, code};
+}
+
+std::string CrashCodeText(std::uint32_t code) {
+    char text[32];
+    std::snprintf(text, sizeof text, "exception 0x%08lx", static_cast<unsigned long>(code));
+    return text;
+}
+
+namespace {
+
+// The system's list of every process's handles, as NtQuerySystemInformation gives it.
+struct HandleEntry {
+    ULONG processId;
+    UCHAR objectType;
+    UCHAR flags;
+    USHORT handle;
+    PVOID object;
+    ACCESS_MASK access;
+};
+struct HandleList {
+    ULONG count;
+    HandleEntry entries[1];
+};
+constexpr auto SystemHandleList = static_cast<SYSTEM_INFORMATION_CLASS>(16);
+constexpr NTSTATUS InfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004);
+
+// GetProcessHandleCount answers 0 under Wine: the system's list of handles counts them.
+std::optional<std::uint64_t> HandlesOfThisProcess() {
+    std::vector<unsigned char> buffer(1 << 16);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        ULONG needed = 0;
+        const NTSTATUS status = NtQuerySystemInformation(
+            SystemHandleList, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+        if (status == InfoLengthMismatch) {
+            buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed + 4096));
+            continue;
+        }
+        if (status < 0)
+            break;
+        const auto* list = reinterpret_cast<const HandleList*>(buffer.data());
+        const std::size_t fits =
+            (buffer.size() - offsetof(HandleList, entries)) / sizeof(HandleEntry);
+        const DWORD self = GetCurrentProcessId();
+        std::uint64_t count = 0;
+        for (std::size_t i = 0; i < list->count && i < fits; ++i)
+            count += list->entries[i].processId == self ? 1 : 0;
+        return count;
+    }
+    DWORD count = 0;
+    if (GetProcessHandleCount(GetCurrentProcess(), &count) && count > 0)
+        return count;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ProcessUsage> UsageOfThisProcess() {
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof memory;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(),
+                              reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory))
+        return std::nullopt;
+    const std::optional<std::uint64_t> handles = HandlesOfThisProcess();
+    if (!handles)
+        return std::nullopt;
+    // Windows counts the private bytes twice, as PrivateUsage and as PagefileUsage; Wine fills
+    // only the second.
+    return ProcessUsage{memory.PrivateUsage != 0 ? memory.PrivateUsage : memory.PagefileUsage,
+                        *handles};
+}
+
+ModuleHandle ModuleContaining(const void* address) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCWSTR>(address), &module))
+        return nullptr;
+    return reinterpret_cast<ModuleHandle>(module);
+}
+
+bool ModuleIsLoaded(const std::string& path) {
+    return GetModuleHandleW(Wide(path).c_str()) != nullptr;
 }
 
 } // namespace host
