@@ -1,5 +1,7 @@
 #include "orbhost/check/check_outcome.h"
 
+#include <algorithm>
+
 namespace orbhost {
 
 namespace {
@@ -39,6 +41,11 @@ std::optional<CheckStatus> StatusOfWord(std::string_view word) {
 bool FailsTheVerdict(CheckStatus status) {
     return status == CheckStatus::Fail || status == CheckStatus::Crashed ||
            status == CheckStatus::TimedOut;
+}
+
+void Findings::Add(std::vector<std::string>& texts, std::string text) {
+    if (std::find(texts.begin(), texts.end(), text) == texts.end())
+        texts.push_back(std::move(text));
 }
 
 CheckOutcome Findings::Outcome(const std::string& passed) const {

@@ -32,14 +32,17 @@ struct CheckOutcome {
 // fault and warning in the finding.
 class Findings {
   public:
-    void Fail(std::string text) { fails_.push_back(std::move(text)); }
-    void Warn(std::string text) { warnings_.push_back(std::move(text)); }
-    void Note(std::string text) { notes_.push_back(std::move(text)); }
+    // The same finding again, as a fault met frame after frame is, is said once.
+    void Fail(std::string text) { Add(fails_, std::move(text)); }
+    void Warn(std::string text) { Add(warnings_, std::move(text)); }
+    void Note(std::string text) { Add(notes_, std::move(text)); }
     bool failed() const { return !fails_.empty(); }
     // The outcome; passed says what was seen when nothing was wrong.
     CheckOutcome Outcome(const std::string& passed) const;
 
   private:
+    static void Add(std::vector<std::string>& texts, std::string text);
+
     std::vector<std::string> fails_;
     std::vector<std::string> warnings_;
     std::vector<std::string> notes_;

@@ -83,7 +83,7 @@ class Trial {
         host::SetGuardFrame(frame_++);
         const FrameBench::Drawn drawn = bench_.DrawAll(host_);
         if (!drawn.outside.empty() && outsides_++ == 0)
-            findings_.Fail(drawn.outside + " with " + doing);
+            findings_.Fail(drawn.outside + " (" + doing + ")");
         return Look(doing);
     }
     // After any call: a fault ends the trial, a slot outside the host is a finding.
@@ -93,7 +93,7 @@ class Trial {
             return false;
         }
         if (const std::optional<int> slot = SlotNotEmulated(host_.log); slot && slots_++ == 0)
-            findings_.Fail("the plug-in called " + SlotText(*slot) + " with " + doing);
+            findings_.Fail("the plug-in called " + SlotText(*slot) + " (" + doing + ")");
         host_.log.Clear();
         return true;
     }
@@ -113,7 +113,8 @@ bool EachGetter(host::Host& host, Trial& trial, SeededRandom& random) {
         for (const Value& value : HostileValues) {
             host.aircraft = CalmAircraft(random);
             SetGetter(host.aircraft, getter, value.value);
-            if (!trial.Draw(std::string(GetterNames[getter]) + " answering " + value.name))
+            if (!trial.Draw(std::string("with ") + GetterNames[getter] + " answering " +
+                            value.name))
                 return false;
         }
     return true;
@@ -126,7 +127,7 @@ bool Mixes(host::Host& host, Trial& trial, SeededRandom& random, int count) {
             if (random.Below(3) == 0)
                 SetGetter(host.aircraft, getter,
                           HostileValues[random.Below(std::size(HostileValues))].value);
-        if (!trial.Draw("mix " + std::to_string(mix + 1) + " of the hostile values"))
+        if (!trial.Draw("with mix " + std::to_string(mix + 1) + " of the hostile values"))
             return false;
     }
     host.aircraft = host::AircraftState{};
@@ -137,7 +138,7 @@ bool Keys(host::Host& host, Trial& trial, int lastKey) {
     for (const std::int32_t ready : {0, 1, 0, 1}) {
         host.ready = ready;
         host.PressKey(OpenKey);
-        if (!trial.Draw("HostReady answering " + std::to_string(ready)))
+        if (!trial.Draw("with HostReady answering " + std::to_string(ready)))
             return false;
     }
     std::vector<std::int32_t> keys = {std::numeric_limits<std::int32_t>::min(), -1,
@@ -146,7 +147,7 @@ bool Keys(host::Host& host, Trial& trial, int lastKey) {
         keys.push_back(key);
     for (const std::int32_t key : keys) {
         host.PressKey(key);
-        if (!trial.Look("key code " + std::to_string(key)))
+        if (!trial.Look("at key code " + std::to_string(key)))
             return false;
         // Every so often the windows the keys left open are drawn too.
         if (key % 16 == 0 && !trial.Draw("after key code " + std::to_string(key)))
@@ -171,12 +172,12 @@ bool Clicks(host::Host& host, Trial& trial) {
                 break;
             for (const std::uint32_t detail : {1u, 0u, 2u, Far}) {
                 host.MouseEvent(window.handle, detail, place[0], place[1]);
-                if (!trial.Look("a click at " + std::to_string(place[0]) + ", " +
+                if (!trial.Look("at a click at " + std::to_string(place[0]) + ", " +
                                 std::to_string(place[1])))
                     return false;
             }
             host.SpareWindow(window.handle);
-            if (!trial.Draw("a click at " + std::to_string(place[0]) + ", " +
+            if (!trial.Draw("after a click at " + std::to_string(place[0]) + ", " +
                             std::to_string(place[1])))
                 return false;
         }
@@ -185,7 +186,7 @@ bool Clicks(host::Host& host, Trial& trial) {
     // A window's handle that the host never gave.
     host.MouseEvent(0xBADF00D, 1, 1, 1);
     host.SpareWindow(0xBADF00D);
-    return trial.Look("a click in a window the host never opened");
+    return trial.Look("at a click in a window the host never opened");
 }
 
 bool Screens(host::Host& host, Trial& trial) {
@@ -196,7 +197,7 @@ bool Screens(host::Host& host, Trial& trial) {
         host.screenWidth = size[0];
         host.screenHeight = size[1];
         const std::string doing =
-            "a screen of " + std::to_string(size[0]) + " x " + std::to_string(size[1]);
+            "on a screen of " + std::to_string(size[0]) + " x " + std::to_string(size[1]);
         host.RunStartHook();
         for (int press = 0; press < 3; ++press) {
             host.PressKey(OpenKey);
@@ -226,7 +227,7 @@ CheckOutcome CheckHostileValues(const CheckContext& context) {
                        Keys(host, trial, pedantic ? 0xFFFF : 0xFF) && Clicks(host, trial) &&
                        (!pedantic || Screens(host, trial));
     if (!ended)
-        if (auto fault = FaultOutcome(host, "with " + trial.doing()))
+        if (auto fault = FaultOutcome(host, trial.doing()))
             return *fault;
     return findings.Outcome(std::string("NaN, infinities, huge, -0, subnormal and out-of-range "
                                         "values from each getter, seeded mixes, HostReady "

@@ -116,7 +116,7 @@ CheckOutcome CheckLoadCycles(const CheckContext& context) {
             findings.Fail("the process's handles grew by " + Figure(handles) + " a cycle");
         findings.Note(usage);
     }
-    if (!warm || !last)
+    if ((!warm || !last) && !findings.failed())
         findings.Note(usage);
     return findings.Outcome(std::to_string(cycles) +
                             " cycles: the fonts balance and the module goes each time");
