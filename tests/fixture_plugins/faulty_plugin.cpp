@@ -6,9 +6,9 @@
 // their own below, break a rule of the interface rather than crash.
 #include "host/plugin_abi.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <x86intrin.h>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -110,8 +110,9 @@ void BreakInDrawHook([[maybe_unused]] Frame* frame) {
 #if defined(FAULT_slot_300)
     ServiceAt<void(HOST_CALL*)()>(300)();
 #elif defined(FAULT_varying)
-    const auto now =
-        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // The processor's time stamp: the C++ clock of the Windows toolchain's thread library
+    // takes two handles a load that it never gives back, which the load cycles would find.
+    const auto now = static_cast<std::uint32_t>(__rdtsc());
     for (std::int32_t i = 0; i < frame->width * frame->height; ++i)
         frame->pixels[i] = now + static_cast<std::uint32_t>(i);
 #endif
