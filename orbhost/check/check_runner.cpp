@@ -12,6 +12,9 @@ namespace orbhost {
 
 namespace {
 
+// Whether the modules this build loads are Windows DLLs: the build says.
+constexpr bool WindowsModules = ORB_WINDOWS_MODULES;
+
 bool Named(const std::vector<std::string>& names, const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -85,10 +88,8 @@ CheckReport RunChecks(const CheckOptions& options, const CheckContext& context,
         bool interrupted = false;
         if (Named(options.skip, check->name))
             record.outcome = Skipped("left out by --skip");
-#if !defined(_WIN32)
-        else if (check->nativeSkip != nullptr)
+        else if (!WindowsModules && check->nativeSkip != nullptr)
             record.outcome = Skipped(check->nativeSkip);
-#endif
         else if (!check->runsPlugin || options.inProcess)
             record.outcome = RunHere(*check, context);
         else
