@@ -7,10 +7,8 @@
 #include <psapi.h>
 #include <winternl.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstddef>
 #include <cstring>
 #include <cwchar>
 #include <fcntl.h>
@@ -530,48 +528,25 @@ std::string CrashCodeText(std::uint32_t code) {
 
 namespace {
 
-// The system's list of every process's handles, as NtQuerySystemInformation gives it.
-struct HandleEntry {
-    ULONG processId;
-    UCHAR objectType;
-    UCHAR flags;
-    USHORT handle;
-    PVOID object;
-    ACCESS_MASK access;
-};
-struct HandleList {
-    ULONG count;
-    HandleEntry entries[1];
-};
-constexpr auto SystemHandleList = static_cast<SYSTEM_INFORMATION_CLASS>(16);
-constexpr NTSTATUS InfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004);
+// The values a handle of this process can have, in steps of four: the system gives the lowest
+// free one, so that a process holding fewer than this many handles has them all below it.
+constexpr std::uintptr_t HandleValues = 0x10000;
 
-// GetProcessHandleCount answers 0 under Wine: the system's list of handles counts them.
+// GetProcessHandleCount answers 0 under Wine, and the system's list of every process's handles
+// (NtQuerySystemInformation) brings Wine's server down while processes come and go: there each
+// value a handle can have is asked about instead.
 std::optional<std::uint64_t> HandlesOfThisProcess() {
-    std::vector<unsigned char> buffer(1 << 16);
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        ULONG needed = 0;
-        const NTSTATUS status = NtQuerySystemInformation(
-            SystemHandleList, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
-        if (status == InfoLengthMismatch) {
-            buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed + 4096));
-            continue;
-        }
-        if (status < 0)
-            break;
-        const auto* list = reinterpret_cast<const HandleList*>(buffer.data());
-        const std::size_t fits =
-            (buffer.size() - offsetof(HandleList, entries)) / sizeof(HandleEntry);
-        const DWORD self = GetCurrentProcessId();
-        std::uint64_t count = 0;
-        for (std::size_t i = 0; i < list->count && i < fits; ++i)
-            count += list->entries[i].processId == self ? 1 : 0;
-        return count;
-    }
     DWORD count = 0;
     if (GetProcessHandleCount(GetCurrentProcess(), &count) && count > 0)
         return count;
-    return std::nullopt;
+    std::uint64_t found = 0;
+    for (std::uintptr_t value = 4; value < HandleValues; value += 4) {
+        DWORD flags = 0;
+        found += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) ? 1 : 0;
+    }
+    if (found == 0)
+        return std::nullopt;
+    return found;
 }
 
 } // namespace
