@@ -1,9 +1,10 @@
 // orbhost: the emulated host as a program. Reads the command line and hands it to the
-// batch run, which writes pictures of the screen, to the live window, or to the compare
-// command.
+// batch run, which writes pictures of the screen, to the live window, or to the compare or
+// the check command.
 #include "host/crash_guard.h"
 #include "host/platform/platform.h"
 #include "orbhost/batch/run.h"
+#include "orbhost/check/check_command.h"
 #include "orbhost/compare/compare_command.h"
 #include "orbhost/failure.h"
 #include "orbhost/live/live_mode.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words = host::CommandLine(argc, argv);
     if (!words.empty() && words.front() == CompareCommandWord)
         return RunCompareCommand(std::vector<std::string>(words.begin() + 1, words.end()));
+    if (!words.empty() && words.front() == CheckCommandWord)
+        return RunCheckCommand(std::vector<std::string>(words.begin() + 1, words.end()));
     const OptionsRead read = ParseOptions(words);
     if (!read.run) {
         std::fputs(read.output.c_str(), stdout);

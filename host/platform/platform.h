@@ -163,4 +163,37 @@ Result<std::optional<FileLock>> TakeFileLock(const std::filesystem::path& path);
 // and a new file of that name would let a third one in beside it.
 void ReleaseFileLock(FileLock lock);
 
+// The running program's own file; empty if unknown.
+std::filesystem::path ProgramPath();
+
+// How a child process ended, as RunChild saw it.
+struct ChildEnd {
+    enum class Kind { Exited, Crashed, TimedOut, Interrupted };
+    Kind kind = Kind::Exited;
+    // The exit status; for a crash the signal (POSIX) or the exception code (Windows).
+    std::uint32_t code = 0;
+};
+// Runs the program with these words (UTF-8) as its command line after its name, with this
+// process's standard files, and waits for it to end. One that runs for longer than
+// timeoutSeconds, or while Ctrl-C comes (see CatchInterrupt), is ended; the failure is the
+// system's reason why it could not be started.
+Result<ChildEnd> RunChild(const std::filesystem::path& program,
+                          const std::vector<std::string>& words, double timeoutSeconds);
+// A crash's code in words: "signal 11 (Segmentation fault)", "exception 0xc0000005".
+std::string CrashCodeText(std::uint32_t code);
+
+// What this process holds of the system, as a leak would grow it: its private memory in bytes
+// (on POSIX its anonymous resident memory) and its open handles or file descriptors.
+struct ProcessUsage {
+    std::uint64_t privateBytes = 0;
+    std::uint64_t handles = 0;
+};
+std::optional<ProcessUsage> UsageOfThisProcess();
+
+// The module whose image holds the address, or null: for telling whether a pointer a plug-in
+// handed over leads into its own code.
+ModuleHandle ModuleContaining(const void* address);
+// Whether the module at path (UTF-8, as LoadModule took it) is still loaded in this process.
+bool ModuleIsLoaded(const std::string& path);
+
 } // namespace host

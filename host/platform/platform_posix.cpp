@@ -3,13 +3,19 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace host {
 
@@ -293,6 +299,98 @@ Result<std::optional<FileLock>> TakeFileLock(const std::filesystem::path& path) 
 
 void ReleaseFileLock(FileLock lock) {
     close(static_cast<int>(lock.handle));
+}
+
+std::filesystem::path ProgramPath() {
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return file;
+}
+
+Result<ChildEnd> RunChild(const std::filesystem::path& program,
+                          const std::vector<std::string>& words, double timeoutSeconds) {
+    std::vector<std::string> line{program.string()};
+    line.insert(line.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& word : line)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (const int failed =
+            posix_spawn(&child, line.front().c_str(), nullptr, nullptr, argv.data(), environ);
+        failed != 0)
+        return Failure{std::strerror(failed)};
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(timeoutSeconds));
+    std::optional<ChildEnd::Kind> ended;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) {
+            if (ended)
+                return ChildEnd{*ended, 0};
+            if (WIFSIGNALED(status))
+                return ChildEnd{ChildEnd::Kind::Crashed,
+                                static_cast<std::uint32_t>(WTERMSIG(status))};
+            return ChildEnd{ChildEnd::Kind::Exited,
+                            static_cast<std::uint32_t>(WEXITSTATUS(status))};
+        }
+        if (done < 0 && errno != EINTR)
+            return Failure{std::strerror(errno)};
+        if (!ended && (Interrupted() || std::chrono::steady_clock::now() >= deadline)) {
+            ended = Interrupted() ? ChildEnd::Kind::Interrupted : ChildEnd::Kind::TimedOut;
+            kill(child, SIGKILL);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string CrashCodeText(std::uint32_t code) {
+    const char* name = strsignal(static_cast<int>(code));
+    return "signal " + std::to_string(code) +
+           (name != nullptr ? std::string(" (") + name + ")" : "");
+}
+
+std::optional<ProcessUsage> UsageOfThisProcess() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return std::nullopt;
+    ProcessUsage usage;
+    char line[256];
+    bool found = false;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        unsigned long long kilobytes = 0;
+        if (std::sscanf(line, "RssAnon: %llu kB", &kilobytes) == 1) {
+            usage.privateBytes = kilobytes * 1024;
+            found = true;
+        }
+    }
+    std::fclose(status);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end;
+         !error && entry != end; entry.increment(error))
+        ++usage.handles;
+    if (!found || error)
+        return std::nullopt;
+    return usage;
+}
+
+ModuleHandle ModuleContaining(const void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0)
+        return nullptr;
+    return info.dli_fbase;
+}
+
+bool ModuleIsLoaded(const std::string& path) {
+    ModuleHandle handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (handle == nullptr)
+        return false;
+    dlclose(handle);
+    return true;
 }
 
 } // namespace host

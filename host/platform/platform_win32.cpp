@@ -2,6 +2,9 @@
 #include "host/platform/platform.h"
 
 #include <windows.h>
+
+// After windows.h, whose types it uses.
+#include <psapi.h>
 #include <winternl.h>
 
 #include <atomic>
@@ -481,6 +484,126 @@ void ReleaseFileLock(FileLock lock) {
     OVERLAPPED firstByte{};
     UnlockFileEx(file, 0, 1, 0, &firstByte);
     CloseHandle(file);
+}
+
+std::filesystem::path ProgramPath() {
+    wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+    if (length == 0 || length == 32768)
+        return {};
+    return std::filesystem::path(std::wstring(path, length));
+}
+
+namespace {
+
+// A word of a command line as CommandLineToArgvW reads it back: in quotes, with the
+// backslashes before a quote, and a quote itself, doubled or escaped.
+std::wstring QuotedArgument(const std::wstring& word) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : word) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+} // namespace
+
+Result<ChildEnd> RunChild(const std::filesystem::path& program,
+                          const std::vector<std::string>& words, double timeoutSeconds) {
+    std::wstring line = QuotedArgument(program.wstring());
+    for (const std::string& word : words)
+        line += L" " + QuotedArgument(Wide(word));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return Failure{SystemErrorText(GetLastError())};
+    CloseHandle(process.hThread);
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutSeconds * 1000.0);
+    std::optional<ChildEnd::Kind> ended;
+    while (WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT) {
+        if (!ended && (Interrupted() || GetTickCount64() >= deadline)) {
+            ended = Interrupted() ? ChildEnd::Kind::Interrupted : ChildEnd::Kind::TimedOut;
+            TerminateProcess(process.hProcess, 1);
+        }
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    if (ended)
+        return ChildEnd{*ended, 0};
+    // An exception code (0xC0000005) as the status is a process that an exception ended.
+    if ((code & 0xF0000000) == 0xC0000000)
+        return ChildEnd{ChildEnd::Kind::Crashed, code};
+    return ChildEnd{ChildEnd::Kind::Exited, code};
+}
+
+std::string CrashCodeText(std::uint32_t code) {
+    char text[32];
+    std::snprintf(text, sizeof text, "exception 0x%08lx", static_cast<unsigned long>(code));
+    return text;
+}
+
+namespace {
+
+// The values a handle of this process can have, in steps of four: the system gives the lowest
+// free one, so that a process holding fewer than this many handles has them all below it.
+constexpr std::uintptr_t HandleValues = 0x10000;
+
+// GetProcessHandleCount answers 0 under Wine, and the system's list of every process's handles
+// (NtQuerySystemInformation) brings Wine's server down while processes come and go: there each
+// value a handle can have is asked about instead.
+std::optional<std::uint64_t> HandlesOfThisProcess() {
+    DWORD count = 0;
+    if (GetProcessHandleCount(GetCurrentProcess(), &count) && count > 0)
+        return count;
+    std::uint64_t found = 0;
+    for (std::uintptr_t value = 4; value < HandleValues; value += 4) {
+        DWORD flags = 0;
+        found += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) ? 1 : 0;
+    }
+    if (found == 0)
+        return std::nullopt;
+    return found;
+}
+
+} // namespace
+
+std::optional<ProcessUsage> UsageOfThisProcess() {
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof memory;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(),
+                              reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory))
+        return std::nullopt;
+    const std::optional<std::uint64_t> handles = HandlesOfThisProcess();
+    if (!handles)
+        return std::nullopt;
+    // Windows counts the private bytes twice, as PrivateUsage and as PagefileUsage; Wine fills
+    // only the second.
+    return ProcessUsage{memory.PrivateUsage != 0 ? memory.PrivateUsage : memory.PagefileUsage,
+                        *handles};
+}
+
+ModuleHandle ModuleContaining(const void* address) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCWSTR>(address), &module))
+        return nullptr;
+    return reinterpret_cast<ModuleHandle>(module);
+}
+
+bool ModuleIsLoaded(const std::string& path) {
+    return GetModuleHandleW(Wide(path).c_str()) != nullptr;
 }
 
 } // namespace host

@@ -3,12 +3,14 @@
 // window on W, fills it and presents it each frame with a line on standard output, and
 // fails as its build says: at once in DLLInitPrivate or DLLInit, or in the first DrawHook
 // after the key C, so that a scenario chooses the frame. The faults of the machine state come
-// back from every DrawHook after the key C.
+// back from every DrawHook after the key C. The faults of the check command's fixtures, in a
+// block of their own below, break a rule of the interface rather than crash.
 #include "host/plugin_abi.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <x86intrin.h>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -307,6 +309,37 @@ void FailIn([[maybe_unused]] Frame* frame) {
 #endif
 }
 
+// The check command's fixtures: each breaks one rule that a check is to catch.
+// slot_300: every DrawHook calls slot 300, which no host of this kind offers.
+// font_leak: DLLInit loads a font that DLLKill never unloads.
+// varying: the pixels come from the clock, and differ from run to run.
+// info_unterminated: the identification block's authorName fills its 128 bytes, unterminated.
+// stdcall_export: the exports are stdcall, and so exported by decorated names (Windows only).
+#if defined(FAULT_font_leak)
+unsigned char leakedFont[FontRecordSize] = "FTASCI10.RAW";
+#endif
+
+void BreakInDrawHook([[maybe_unused]] Frame* frame) {
+#if defined(FAULT_slot_300)
+    ServiceAt<void(HOST_CALL*)()>(300)();
+#elif defined(FAULT_varying)
+    // The processor's time stamp: the C++ clock of the Windows toolchain's thread library
+    // takes two handles a load that it never gives back, which the load cycles would find.
+    const auto now = static_cast<std::uint32_t>(__rdtsc());
+    for (std::int32_t i = 0; i < frame->width * frame->height; ++i)
+        frame->pixels[i] = now + static_cast<std::uint32_t>(i);
+#endif
+}
+
+void BreakInDLLInit([[maybe_unused]] unsigned char* info) {
+#if defined(FAULT_font_leak)
+    using LoadFontFn = std::int32_t(HOST_CALL*)(unsigned char*);
+    ServiceAt<LoadFontFn>(SlotLoadFont)(leakedFont);
+#elif defined(FAULT_info_unterminated)
+    std::memset(info + 2 * InfoTextSize, 'x', InfoTextSize);
+#endif
+}
+
 void HOST_CALL KeyHook(std::int32_t key) {
     using OpenWindowFn = WindowHandle(HOST_CALL*)(std::uint32_t, std::int32_t, std::int32_t,
                                                   std::int32_t, std::int32_t, std::uint32_t);
@@ -330,6 +363,7 @@ void HOST_CALL DrawHook(WindowHandle, Frame* frame) {
         FailIn(frame);
     for (std::int32_t i = 0; i < frame->width * frame->height; ++i)
         frame->pixels[i] = 0xFF20C040;
+    BreakInDrawHook(frame);
     ServiceAt<PresentFn>(SlotPresentFrame)(frame, 0);
     std::printf("fixture frame %d\n", drawn++);
 }
@@ -395,11 +429,17 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
 }
 #endif
 
-EXPORTED std::int32_t HOST_CALL DLLGetSDKVersion() {
+#if defined(FAULT_stdcall_export)
+#define EXPORT_CALL __stdcall
+#else
+#define EXPORT_CALL HOST_CALL
+#endif
+
+EXPORTED std::int32_t EXPORT_CALL DLLGetSDKVersion() {
     return 200;
 }
 
-EXPORTED std::int32_t HOST_CALL DLLInitPrivate(const Service* table, std::int32_t number) {
+EXPORTED std::int32_t EXPORT_CALL DLLInitPrivate(const Service* table, std::int32_t number) {
 #if defined(FAULT_service_table)
     WriteServiceSlot(table);
 #endif
@@ -408,12 +448,12 @@ EXPORTED std::int32_t HOST_CALL DLLInitPrivate(const Service* table, std::int32_
     return number;
 }
 
-EXPORTED std::int32_t HOST_CALL DLLGetReferenceNumber() {
+EXPORTED std::int32_t EXPORT_CALL DLLGetReferenceNumber() {
     return reference;
 }
 
-EXPORTED std::int32_t HOST_CALL DLLInit(HookSlot* hooks, unsigned char* info,
-                                        std::uint32_t pluginHandle) {
+EXPORTED std::int32_t EXPORT_CALL DLLInit(HookSlot* hooks, unsigned char* info,
+                                          std::uint32_t pluginHandle) {
     using RegisterFn = std::int32_t(HOST_CALL*)(std::uint32_t, std::uint32_t, std::uint32_t);
 #if defined(FAULT_crash_init) || defined(FAULT_hang_busy_init) || defined(FAULT_hang_sleep_init)
     FailIn(nullptr);
@@ -431,9 +471,10 @@ EXPORTED std::int32_t HOST_CALL DLLInit(HookSlot* hooks, unsigned char* info,
     hooks[EntryDestroyDataHook] = reinterpret_cast<HookSlot>(&DestroyDataHook);
     hooks[EntryDrawHook] = reinterpret_cast<HookSlot>(&HANDED_DRAW_HOOK);
     ServiceAt<RegisterFn>(SlotRegisterWindowType)(pluginHandle, KindTag, TypeTag);
+    BreakInDLLInit(info);
     return 1;
 }
 
-EXPORTED void HOST_CALL DLLKill() {
+EXPORTED void EXPORT_CALL DLLKill() {
     std::printf("fixture killed\n");
 }

@@ -625,6 +625,112 @@ PERL
     expect 0 "frames drawn" "$@" --out o --sheet 0 short.scn
 }
 
+# orbhost check: each fixture plug-in is caught by the check for its fault, with the status
+# that fault is, and the other checks pass it; a failure names its seed and the command that
+# repeats it in one process, which finds the same; the module just built passes; the reports
+# are well formed; bad input is status 2 and Ctrl-C 130.
+check() {
+    bin=$(dirname "$(echo "$@" | sed 's/.* //')")
+    if [ "$windows" = yes ]; then module=dll plugin=ORB-1.0.dll; else module=so plugin=ORB-1.0.so; fi
+    # check_line STATUS NAME PATTERN: a line of out.txt says the check ended so, its finding
+    # as the extended pattern has it.
+    check_line() {
+        tr -d '\r' <out.txt | grep -Eq "^$1 +$2: $3" || fail "no '$1 $2: $3' line: $(cat out.txt)"
+    }
+    # A case: the fixture, the status and the check its fault is, how many checks fail it (a
+    # fault in DLLInit fails every check that starts the plug-in), and the finding.
+    while IFS='|' read -r fixture status_word name failing pattern; do
+        [ "$fixture" = stdcall_export ] && [ "$windows" = no ] && continue
+        run "$@" check "$bin/faulty_$fixture.$module" --timeout 1
+        [ "$status" = 1 ] || fail "$fixture: status $status, not 1 ($(cat out.txt err.txt))"
+        check_line "$status_word" "$name" "$pattern"
+        [ "$(tr -d '\r' <out.txt | grep -Ec '^(fail|crashed|timed out) ')" = "$failing" ] ||
+            fail "$fixture: not $failing checks failed: $(cat out.txt)"
+        tr -d '\r' <out.txt | grep -q "^$status_word *$name: .*(seed 1; again in one process: orbhost check $bin/faulty_$fixture.$module --in-process --only $name --seed 1 --level 2 --timeout 1)\$" ||
+            fail "$fixture: the failure names no seed and command: $(cat out.txt)"
+        # The command it names finds the same, in one process.
+        run "$@" check "$bin/faulty_$fixture.$module" --in-process --only "$name" --seed 1 --timeout 1
+        check_line "$status_word" "$name" "$pattern"
+    done <<CASES
+crash_init|crashed|registration|6|the plug-in crashed in DLLInit: access violation writing 0x0+ at faulty_crash_init\.$module\+0x[0-9a-f]+
+hang_busy_draw|timed out|hostile-values|1|the plug-in hung in DrawHook at frame [0-9]+: it did not return within 1 s; it was at faulty_hang_busy_draw\.$module\+0x[0-9a-f]+
+slot_300|fail|service-calls|2|DrawHook called slot 300, which this host does not emulate
+font_leak|fail|load-cycles|1|cycle 1 loaded 1 fonts and unloaded 0
+varying|fail|determinism|1|the pixels differ after an unload and a fresh load, from frame 0
+info_unterminated|fail|registration|1|the identification block's authorName has no terminator within its 128 bytes
+stdcall_export|fail|registration|6|the plug-in does not export DLLGetSDKVersion; it exports DLLGetSDKVersion@0, a stdcall name
+CASES
+    # The clean fixture and the module just built pass every check, at levels 2 and 3. A
+    # warning may come where a sanitizer keeps the memory that was freed, which load-cycles
+    # sees growing.
+    expect 0 "check passed at level 2, seed 1: " "$@" check "$bin/faulty_clean.$module"
+    expect 0 "check passed at level 3, seed 7: " \
+        "$@" check "$bin/$plugin" --level 3 --seed 7 --json report.json --junit report.xml
+    python3 - <<'PYTHON' || fail "the reports are not what the run found: $(cat report.json)"
+import json, xml.etree.ElementTree as tree
+report = json.load(open("report.json"))
+names = [case["name"] for case in report["checks"]]
+assert names == ["registration", "service-calls", "determinism", "load-cycles", "cost",
+                 "hostile-values"], names
+assert report["verdict"] == "passed" and report["level"] == 3 and report["seed"] == 7
+assert all(case["status"] in ("pass", "warn") for case in report["checks"]), report
+suite = tree.parse("report.xml").getroot().find("testsuite")
+assert [case.get("name") for case in suite.findall("testcase")] == names
+assert suite.get("tests") == "6" and suite.get("failures") == "0" and suite.get("errors") == "0"
+PYTHON
+    # A failed, a crashed and a skipped check, as each report shows them.
+    run "$@" check "$bin/faulty_crash_init.$module" --only registration,service-calls,cost \
+        --skip cost --json crash.json --junit crash.xml
+    [ "$status" = 1 ] || fail "crash_init with reports: status $status, not 1"
+    python3 - <<'PYTHON' || fail "the reports of a crash are not well formed: $(cat crash.json)"
+import json, xml.etree.ElementTree as tree
+report = json.load(open("crash.json"))
+assert report["verdict"] == "failed", report
+assert [case["status"] for case in report["checks"]] == ["crashed", "crashed", "skipped"]
+assert report["checks"][0]["hook"] == "DLLInit"
+assert "--in-process --only registration" in report["checks"][0]["repeat"]
+assert report["counts"]["crashed"] == 2 and report["counts"]["skipped"] == 1
+suite = tree.parse("crash.xml").getroot().find("testsuite")
+cases = suite.findall("testcase")
+assert cases[0].find("error").get("type") == "crashed"
+assert "crashed in DLLInit" in cases[0].find("error").get("message")
+assert cases[2].find("skipped") is not None
+assert suite.get("errors") == "2" and suite.get("skipped") == "1"
+PYTHON
+    run "$@" check "$bin/faulty_slot_300.$module" --only service-calls --junit slot.xml
+    python3 -c "
+import xml.etree.ElementTree as tree
+case = tree.parse('slot.xml').getroot().find('testsuite').find('testcase')
+assert 'slot 300' in case.find('failure').get('message')" || fail "no JUnit failure for slot 300"
+    : >empty.dll
+    mkdir -p a_folder.dll
+    table "$@" check <<CASES
+0|Exit status:|--help
+2|the plug-in's path is empty|''
+2|cannot open the plug-in no-such.dll: No such file or directory|no-such.dll
+2|the plug-in empty.dll is empty|empty.dll
+2|cannot open the plug-in a_folder.dll: it is a folder|a_folder.dll
+2|unknown check 'bogus' (the checks: registration, service-calls,|$bin/$plugin --only bogus
+2|unknown check 'nothing'|$bin/$plugin --skip nothing
+2|--level: '4' is not a number of a level from 1 to 3|$bin/$plugin --level 4
+2|--timeout: '0' is not a number of seconds from 0.1 to 3600|$bin/$plugin --timeout 0
+2|--json: the value is empty|$bin/$plugin --json=
+2|PLUGIN is required|--level 2
+CASES
+    [ ! -e report_never.json ] || fail "a refused check wrote its report"
+    # Ctrl-C while a check's process waits on a hook that does not return ends the run at
+    # once, with status 130 and the verdict line.
+    "$@" check "$bin/faulty_hang_sleep_draw.$module" --only hostile-values --timeout 600 \
+        </dev/null >out.txt 2>err.txt &
+    running=$!
+    sleep 3
+    kill -INT $running
+    wait $running
+    status=$?
+    [ "$status" = 130 ] || fail "Ctrl-C: status $status, not 130 ($(cat out.txt err.txt))"
+    grep -q "^check interrupted at level 2" out.txt || fail "Ctrl-C: no verdict line: $(cat out.txt)"
+}
+
 case "$group" in
 inputs) inputs "$@" ;;
 faults) faults "$@" ;;
@@ -641,6 +747,7 @@ apart) apart "$@" ;;
 owners) owners "$@" ;;
 fifos) fifos "$@" ;;
 lock) lock "$@" ;;
+check) check "$@" ;;
 *) fail "no group $group" ;;
 esac
 [ $failures = 0 ] || {

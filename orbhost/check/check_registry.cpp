@@ -1,0 +1,41 @@
+#include "orbhost/check/check_registry.h"
+
+#include "orbhost/check/checks/checks.h"
+
+namespace orbhost {
+
+namespace {
+
+// The static check of the file (a PE32 DLL for i386, its exports and imports) comes first,
+// at level 1, when it is built: it reads the file, runs no plug-in and needs no child, and
+// the native build skips it, its module being no PE file.
+constexpr CheckInfo Registry[] = {
+    {"registration", 1, &CheckRegistration, true, 1, nullptr,
+     "the exports' answers, the identification block and the hook table DLLInit fills"},
+    {"service-calls", 2, &CheckServiceCalls, true, 1, nullptr,
+     "the services called in DLLInitPrivate, DLLInit, the hooks and DLLKill, and after it"},
+    {"determinism", 2, &CheckDeterminism, true, 2, nullptr,
+     "the same pixels in two fresh processes, after a fresh load and on a frame of garbage"},
+    {"load-cycles", 2, &CheckLoadCycles, true, 1, nullptr,
+     "loads and kills in one process: fonts balance, the module goes, memory and handles "
+     "do not grow"},
+    {"cost", 2, &CheckCost, true, 1, nullptr,
+     "the time of DLLInit and of the plug-in's own part of a frame"},
+    {"hostile-values", 2, &CheckHostileValues, true, 1, nullptr,
+     "values no flight hands out, HostReady flipping, every key, clicks anywhere"},
+};
+
+} // namespace
+
+std::span<const CheckInfo> Checks() {
+    return Registry;
+}
+
+const CheckInfo* FindCheck(std::string_view name) {
+    for (const CheckInfo& check : Registry)
+        if (name == check.name)
+            return &check;
+    return nullptr;
+}
+
+} // namespace orbhost

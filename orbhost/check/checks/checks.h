@@ -1,0 +1,23 @@
+// The checks that run the plug-in, each in a file of its own; each runs in the process it is
+// called in, which the runner makes a child process of its own for it.
+#pragma once
+
+#include "orbhost/check/check_context.h"
+#include "orbhost/check/check_outcome.h"
+
+namespace orbhost {
+
+// The exports' answers and the records DLLInit fills.
+CheckOutcome CheckRegistration(const CheckContext& context);
+// Which services the plug-in calls in each phase of its life.
+CheckOutcome CheckServiceCalls(const CheckContext& context);
+// The same inputs give the same pixels.
+CheckOutcome CheckDeterminism(const CheckContext& context);
+// Many loads and kills in one process leave nothing behind.
+CheckOutcome CheckLoadCycles(const CheckContext& context);
+// The time of DLLInit and of the plug-in's own part of a frame.
+CheckOutcome CheckCost(const CheckContext& context);
+// Values no flight hands out, every key and clicks anywhere.
+CheckOutcome CheckHostileValues(const CheckContext& context);
+
+} // namespace orbhost

@@ -1,0 +1,57 @@
+// A plug-in in a fresh host, driven as a host drives it, for the checks: its start-up, its
+// window opened, frames drawn into memory with guard words on both sides, and its faults
+// and service calls told in words.
+#pragma once
+
+#include "host/host.h"
+#include "orbhost/check/check_outcome.h"
+#include "orbhost/check/seeded_random.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbhost {
+
+// The key that opens a display of this interface's kind: W.
+constexpr std::int32_t OpenKey = 87;
+
+// The plug-in's fault as the outcome of a check, with what the check was doing; nothing
+// while it has not faulted.
+std::optional<CheckOutcome> FaultOutcome(const host::Host& host, const std::string& doing);
+
+// The outcome of a plug-in that could not be loaded.
+CheckOutcome LoadFailure(const std::string& error);
+
+// "OpenWindow (slot 194)", or for a slot this host has no service in, "slot 300, which this
+// host does not emulate".
+std::string SlotText(int slot);
+// The first call in the log of a slot this host has no service in.
+std::optional<int> SlotNotEmulated(const host::CallLog& log);
+
+// Calm flight values from the seed: what a flight in level weather hands out.
+host::AircraftState CalmAircraft(SeededRandom& random);
+
+// The plug-in started, its StartHook run and the open key pressed: its window, if it opens
+// one, is open.
+void OpenDisplay(host::Host& host);
+
+// The frames of the open windows, kept from frame to frame as a host keeps them.
+class FrameBench {
+  public:
+    struct Drawn {
+        std::uint64_t digest = 0; // of every window's pixels, with its size
+        int windows = 0;          // drawn
+        std::string outside;      // what was written outside a frame; empty when nothing
+    };
+    // Draws every open window once, into a frame holding zeros, or with garbage the
+    // garbage it gives.
+    Drawn DrawAll(host::Host& host, SeededRandom* garbage = nullptr);
+
+  private:
+    std::map<host::WindowHandle, std::vector<host::Pixel>> frames_;
+};
+
+} // namespace orbhost
