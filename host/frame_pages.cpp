@@ -76,7 +76,9 @@ const unsigned char* FirstChanged(const unsigned char* pad, const unsigned char*
 
 } // namespace
 
-FramePages::FramePages() : record_("the FrameBuffer record", &RecordPart), region_(this, &Words) {}
+FramePages::FramePages(FramePlacement placement)
+    : placement_(placement), record_("the FrameBuffer record", &RecordPart), region_(this, &Words) {
+}
 
 FramePages::~FramePages() {
     Release();
@@ -116,21 +118,22 @@ void FramePages::Lay(std::size_t count) {
             ReleasePages(pages, 2 * guard + need);
             throw std::bad_alloc();
         }
-        first = reinterpret_cast<Pixel*>(pages + guard + need - bytes);
+        first = reinterpret_cast<Pixel*>(pages + guard + (AtEnd() ? need - bytes : 0));
         if (kept > 0)
             std::memcpy(first, first_, kept * sizeof(Pixel));
         Release();
         pages_ = pages;
         capacity_ = need;
     } else {
-        // The pixels move to the end of the pages kept; those they no longer reach are the
+        // The pixels move to their end of the pages kept; those they no longer reach are the
         // guard's.
         unsigned char* area = pages_ + guard;
         if (!ProtectPages(area, capacity_, PageAccess::ReadWrite))
             throw std::bad_alloc();
-        first = reinterpret_cast<Pixel*>(area + capacity_ - bytes);
+        first = reinterpret_cast<Pixel*>(area + (AtEnd() ? capacity_ - bytes : 0));
         std::memmove(first, first_, kept * sizeof(Pixel));
-        if (capacity_ > need && !ProtectPages(area, capacity_ - need, PageAccess::None))
+        unsigned char* unreached = area + (AtEnd() ? 0 : need);
+        if (capacity_ > need && !ProtectPages(unreached, capacity_ - need, PageAccess::None))
             throw std::bad_alloc();
     }
     // The pixels not kept are black. New pages are zero already, but written all the same:
@@ -140,17 +143,23 @@ void FramePages::Lay(std::size_t count) {
     first_ = first;
     count_ = count;
     pad_ = need - bytes;
-    std::memset(reinterpret_cast<unsigned char*>(first_) - pad_, PadByte, pad_);
+    std::memset(Pad(), PadByte, pad_);
     region_.Cover(pages_, 2 * guard + capacity_);
 }
 
+unsigned char* FramePages::Pad() const {
+    auto* first = reinterpret_cast<unsigned char*>(first_);
+    return AtEnd() ? first - pad_ : first + count_ * sizeof(Pixel);
+}
+
 std::string FramePages::PadWritten() const {
-    const auto* end = reinterpret_cast<const unsigned char*>(first_);
-    const unsigned char* pad = end - pad_;
+    const unsigned char* pad = Pad();
+    const unsigned char* end = pad + pad_;
     const unsigned char* changed = FirstChanged(pad, end);
     if (changed == end)
         return std::string();
-    return FrameAccessText(changed - end, Access::Write, width_, height_);
+    return FrameAccessText(changed - reinterpret_cast<const unsigned char*>(first_), Access::Write,
+                           width_, height_);
 }
 
 std::string FramePages::Words(const void* owner, std::uintptr_t address, Access access) {

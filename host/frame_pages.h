@@ -6,6 +6,9 @@
 // lies between the page's start and the first pixel: nothing where the pixels fill whole
 // pages, less than a page otherwise. The record is on a read-only page of its own. The
 // memory is kept from frame to frame, and laid out again only when the size changes.
+// The validator lays a frame the other way round too, so that a touch before the first pixel
+// is a crash at once, a read included, which no pad can see:
+//   [no access][pixels, starting at a page's start][pad][no access]
 #pragma once
 
 #include "host/guarded_region.h"
@@ -18,9 +21,12 @@
 
 namespace host {
 
+// Which end of their pages the pixels lie against, with no access right behind it.
+enum class FramePlacement { AgainstEnd, AgainstStart };
+
 class FramePages {
   public:
-    FramePages();
+    explicit FramePages(FramePlacement placement = FramePlacement::AgainstEnd);
     ~FramePages();
     FramePages(const FramePages&) = delete;
     FramePages& operator=(const FramePages&) = delete;
@@ -37,8 +43,9 @@ class FramePages {
     std::size_t count() const { return count_; }
 
     // A write into the pad in a finding's words: "it wrote before the frame's first pixel, 4
-    // bytes before it (x 59, y -1 of a 60 x 40 frame)", for the write furthest back; empty
-    // when the pad is as it was laid.
+    // bytes before it (x 59, y -1 of a 60 x 40 frame)", or laid against the start "it wrote
+    // past the frame's last pixel, 4 bytes after it (x 0, y 40 of a 60 x 40 frame)", for the
+    // write furthest back; empty when the pad is as it was laid.
     std::string PadWritten() const;
 
   private:
@@ -46,13 +53,18 @@ class FramePages {
     void Release();
     static std::string Words(const void* owner, std::uintptr_t address, Access access);
 
+    bool AtEnd() const { return placement_ == FramePlacement::AgainstEnd; }
+    // Where the pad is: before the first pixel, or behind the last.
+    unsigned char* Pad() const;
+
+    FramePlacement placement_;
     ReadOnlyRecord<Frame> record_;
     GuardedRegion region_;
     unsigned char* pages_ = nullptr; // the whole reservation, the guards included
     std::size_t capacity_ = 0;       // bytes of the pages between the guards
     Pixel* first_ = nullptr;
     std::size_t count_ = 0;
-    std::size_t pad_ = 0; // bytes before the first pixel on its page
+    std::size_t pad_ = 0; // bytes of the pixels' pages that are not theirs
     std::int32_t width_ = 0, height_ = 0;
 };
 

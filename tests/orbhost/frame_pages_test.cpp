@@ -99,8 +99,42 @@ TEST(FramePages, FindEveryWriteIntoThePadAndSayTheFurthestBack) {
                                   "(x 49, y -9 of a 61 x 41 frame)");
 }
 
-TEST(FramePages, KeepTheMemoryAndWhatItHeldAsAnArrayWould) {
-    host::FramePages frame;
+TEST(FramePages, FindEveryWriteBehindTheLastPixelWhenLaidAgainstTheStart) {
+    host::FramePages frame(host::FramePlacement::AgainstStart);
+    // The same 10004 bytes: the 2284 bytes of the pad now follow the last pixel.
+    frame.Fit(7, 61, 41);
+    EXPECT_EQ(frame.PadWritten(), "");
+    unsigned char* const first = Bytes(frame.pixels());
+    for (std::size_t i = 0; i < frame.count(); ++i)
+        frame.pixels()[i] = 0xA5A5A5A5u ^ static_cast<host::Pixel>(i);
+    EXPECT_EQ(frame.PadWritten(), "");
+    for (std::int64_t after = 1; after <= 2284; ++after) {
+        const std::int64_t offset = 10004 + after - 1;
+        unsigned char& byte = first[offset];
+        const unsigned char was = byte;
+        byte = static_cast<unsigned char>(was ^ 1);
+        // Counted from the last pixel's first byte, as a crash past it is.
+        const std::int64_t pixel = offset / 4;
+        const std::int64_t y = pixel / 61;
+        const std::string want = "it wrote past the frame's last pixel, " +
+                                 std::to_string(after + 3) + " bytes after it (x " +
+                                 std::to_string(pixel - y * 61) + ", y " + std::to_string(y) +
+                                 " of a 61 x 41 frame)";
+        ASSERT_EQ(frame.PadWritten(), want);
+        byte = was;
+    }
+    first[10004 + 2283] = 0;
+    first[10004 + 40] = 0;
+    EXPECT_EQ(frame.PadWritten(), "it wrote past the frame's last pixel, 44 bytes after it "
+                                  "(x 10, y 41 of a 61 x 41 frame)");
+}
+
+namespace {
+
+void KeepsTheMemory(host::FramePlacement placement) {
+    SCOPED_TRACE(placement == host::FramePlacement::AgainstEnd ? "against the end"
+                                                               : "against the start");
+    host::FramePages frame(placement);
     frame.Fit(7, 60, 40);
     host::Pixel* const pixels = frame.pixels();
     const host::Frame* const record = frame.record();
@@ -138,20 +172,36 @@ TEST(FramePages, KeepTheMemoryAndWhatItHeldAsAnArrayWould) {
     }
 }
 
+} // namespace
+
+TEST(FramePages, KeepTheMemoryAndWhatItHeldAsAnArrayWould) {
+    for (const host::FramePlacement placement :
+         {host::FramePlacement::AgainstEnd, host::FramePlacement::AgainstStart})
+        KeepsTheMemory(placement);
+}
+
 TEST_F(GuardedTouches, AreCrashesThatNameWhatWasTouched) {
     host::FramePages frame;
     frame.Fit(7, 64, 48); // 12288 bytes, three whole pages: no pad
     host::FramePages padded;
     padded.Fit(7, 60, 40);
+    // Laid the other way: no access right before the first pixel, the pad behind the last.
+    host::FramePages started(host::FramePlacement::AgainstStart);
+    started.Fit(7, 64, 48);
+    host::FramePages startedPadded(host::FramePlacement::AgainstStart);
+    startedPadded.Fit(7, 60, 40);
     host::Host host;
     struct Touched {
         volatile host::Pixel* pixels;
         host::Frame* record;
         volatile host::Pixel* padded;
         volatile host::Service* services;
+        volatile host::Pixel* started;
+        volatile host::Pixel* startedPadded;
     };
-    const Touched touched{frame.pixels(), frame.record(), padded.pixels(),
-                          const_cast<host::Service*>(host.services.data())};
+    const Touched touched{frame.pixels(),   frame.record(),
+                          padded.pixels(),  const_cast<host::Service*>(host.services.data()),
+                          started.pixels(), startedPadded.pixels()};
     const struct {
         const char* what;
         void (*touch)(const Touched& at);
@@ -190,11 +240,32 @@ TEST_F(GuardedTouches, AreCrashesThatNameWhatWasTouched) {
          "it wrote slot 194 (OpenWindow) of the host's service table"},
         {"a slot of no service", [](const Touched& at) { at.services[3] = nullptr; },
          "it wrote slot 3 of the host's service table"},
+        {"against the start, one pixel before the first",
+         [](const Touched& at) { at.started[-1] = 1; },
+         "it wrote before the frame's first pixel, 4 bytes before it (x 63, y -1 of a 64 x 48 "
+         "frame)"},
+        {"against the start, a read before the first, where the other way has its pad",
+         [](const Touched& at) { (void)at.startedPadded[-1]; },
+         "it read before the frame's first pixel, 4 bytes before it (x 59, y -1 of a 60 x 40 "
+         "frame)"},
+        {"against the start, a row before the first",
+         [](const Touched& at) { at.startedPadded[-60] = 1; },
+         "it wrote before the frame's first pixel, 240 bytes before it (x 0, y -1 of a 60 x 40 "
+         "frame)"},
+        {"against the start, one pixel past the last",
+         [](const Touched& at) { at.started[3072] = 1; },
+         "it wrote past the frame's last pixel, 4 bytes after it (x 0, y 48 of a 64 x 48 "
+         "frame)"},
+        {"against the start, one pixel past the pad",
+         [](const Touched& at) { at.startedPadded[2400 + 2688 / 4] = 1; },
+         "it wrote past the frame's last pixel, 2692 bytes after it (x 12, y 51 of a 60 x 40 "
+         "frame)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CrashText([&] { c.touch(touched); }), c.text) << c.what;
     // Nothing was written: the pad and the records are as they were.
     EXPECT_EQ(padded.PadWritten(), "");
+    EXPECT_EQ(startedPadded.PadWritten(), "");
     EXPECT_EQ(frame.record()->width, 64);
     std::array<host::Service, host::ServiceCount> filled{};
     host::FillServiceTable(filled);
