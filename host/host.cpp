@@ -149,7 +149,7 @@ template <typename Fn> void Host::Call(const char* name, Fn&& call) {
 
 void Host::CheckAfterCall(const char* name) {
     if (std::optional<std::string> warning = GuardWarning(name); warning && onWarning)
-        onWarning(*warning);
+        onWarning(PluginWarning::CrashFilter, *warning);
     if (std::optional<PluginFault> found = FoundElsewhere())
         FaultFound(std::move(*found));
 }
@@ -198,7 +198,7 @@ void Host::Warn(unsigned kind, const std::string& text) {
         return;
     warned_ |= kind;
     if (onWarning)
-        onWarning(text);
+        onWarning(PluginWarning::MachineState, text);
 }
 
 std::int32_t Host::GetSDKVersion() {

@@ -43,6 +43,10 @@ struct Window {
     CellWord* cellSlot = nullptr; // what the plug-in stored through CreateDataHook
 };
 
+// What a warning of the host's is about: the floating-point modes or the x87 stack a call
+// left, or the crash filter that the plug-in set in the host's place.
+enum class PluginWarning { MachineState, CrashFilter };
+
 // The host's service table, on pages of its own: DLLInitPrivate is handed it to read.
 class ServiceTable : public ReadOnlyRecord<std::array<Service, ServiceCount>> {
   public:
@@ -134,8 +138,9 @@ class Host {
     std::function<void(Frame*, std::uint32_t keyColour)> onPresentFrame;
     std::function<void(unsigned char* record)> onLoadFont;
     std::function<void(unsigned char* record)> onUnloadFont;
-    // What the host noticed of the plug-in that lets the run go on, in a line of its own.
-    std::function<void(const std::string& text)> onWarning;
+    // What the host noticed of the plug-in that lets the run go on, in a line of its own, and
+    // of what it is: a validator holds the machine state to the convention, where a run goes on.
+    std::function<void(PluginWarning kind, const std::string& text)> onWarning;
 
     // What the start-up learned and the records the plug-in filled.
     std::int32_t sdkVersion = 0;

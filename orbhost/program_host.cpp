@@ -44,7 +44,7 @@ ProgramHost::ProgramHost(std::filesystem::path fontFolder) : fontFolder_(std::mo
     host_.log.SetRecording(false);
     host_.onLoadFont = [this](unsigned char* record) { LoadFont(record); };
     host_.onUnloadFont = [this](unsigned char* record) { UnloadFont(record); };
-    host_.onWarning = [](const std::string& text) {
+    host_.onWarning = [](host::PluginWarning, const std::string& text) {
         std::fprintf(stderr, "orbhost: %s\n", EscapedText(text).c_str());
     };
     host_.onDrawText = [this](host::Frame* frame, unsigned char* record, std::int32_t x,

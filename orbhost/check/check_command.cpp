@@ -6,6 +6,7 @@
 #include "orbhost/check/check_command_line.h"
 #include "orbhost/check/check_runner.h"
 #include "orbhost/check/child_result.h"
+#include "orbhost/check/plugin_session.h"
 #include "orbhost/check/report_json.h"
 #include "orbhost/check/report_junit.h"
 #include "orbhost/check/report_text.h"
@@ -54,12 +55,7 @@ CheckContext ContextOf(const CheckOptions& options) {
 int RunChildCheck(const CheckOptions& options, const CheckContext& context) {
     const CheckInfo& check = *FindCheck(options.only.front());
     const host::LastWords lastWords([&options](const host::PluginFault& fault) {
-        CheckOutcome outcome;
-        outcome.status =
-            fault.kind == host::FaultKind::Crashed ? CheckStatus::Crashed : CheckStatus::TimedOut;
-        outcome.finding = host::FaultText(fault);
-        outcome.hook = fault.call;
-        (void)WriteWholeFile(options.result, ResultText(outcome));
+        (void)WriteWholeFile(options.result, ResultText(OutcomeOfFault(fault, "")));
     });
     const CheckOutcome outcome = RunHere(check, context);
     if (host::Result<> written = WriteWholeFile(options.result, ResultText(outcome)); !written)

@@ -12,6 +12,9 @@ namespace {
 constexpr CheckInfo Registry[] = {
     {"registration", 1, &CheckRegistration, true, 1, nullptr,
      "the exports' answers, the identification block and the hook table DLLInit fills"},
+    {"calling-convention", 1, &CheckCallingConvention, true, 1, nullptr,
+     "every call gives back the registers a callee keeps, the stack pointer, the direction "
+     "flag and the FPU's modes and stack as it found them"},
     {"service-calls", 2, &CheckServiceCalls, true, 1, nullptr,
      "the services called in DLLInitPrivate, DLLInit, the hooks and DLLKill, and after it"},
     {"determinism", 2, &CheckDeterminism, true, 2, nullptr,
@@ -23,6 +26,9 @@ constexpr CheckInfo Registry[] = {
      "the time of DLLInit and of the plug-in's own part of a frame"},
     {"hostile-values", 2, &CheckHostileValues, true, 1, nullptr,
      "values no flight hands out, HostReady flipping, every key, clicks anywhere"},
+    {"frame-safety", 2, &CheckFrameSafety, true, 1, nullptr,
+     "no touch outside the frame's pixels, laid against a no-access page at either end, nor "
+     "of the FrameBuffer record or the service table"},
 };
 
 } // namespace

@@ -7,10 +7,6 @@ namespace orbhost {
 
 namespace {
 
-// Words on both sides of a frame's pixels, each side this many, and what they hold.
-constexpr std::size_t GuardWords = 64;
-constexpr host::Pixel GuardWord = 0xDEADBEEF;
-
 // Windows larger than this are given no frame, as a run gives them none.
 constexpr std::int32_t LargestFrameSide = 8192;
 
@@ -23,35 +19,32 @@ std::uint64_t Mix(std::uint64_t digest, std::uint32_t word) {
     return digest;
 }
 
-// Where the plug-in wrote outside the frame, or nothing.
-std::string Outside(const std::vector<host::Pixel>& words, std::int32_t width,
-                    std::int32_t height) {
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    for (std::size_t i = 0; i < GuardWords; ++i)
-        if (words[GuardWords - 1 - i] != GuardWord)
-            return "DrawHook wrote " + std::to_string((i + 1) * 4) +
-                   " bytes before the start of its frame of " + std::to_string(width) + " x " +
-                   std::to_string(height);
-    for (std::size_t i = 0; i < GuardWords; ++i)
-        if (words[GuardWords + pixels + i] != GuardWord)
-            return "DrawHook wrote " + std::to_string(i * 4) +
-                   " bytes past the end of its frame of " + std::to_string(width) + " x " +
-                   std::to_string(height);
-    return {};
-}
-
 } // namespace
+
+CheckOutcome OutcomeOfFault(const host::PluginFault& fault, const std::string& doing) {
+    CheckOutcome outcome;
+    switch (fault.kind) {
+    case host::FaultKind::Crashed:
+        outcome.status = CheckStatus::Crashed;
+        break;
+    case host::FaultKind::Hung:
+    case host::FaultKind::Interrupted:
+        outcome.status = CheckStatus::TimedOut;
+        break;
+    case host::FaultKind::BrokeConvention:
+    case host::FaultKind::Forbidden:
+        outcome.status = CheckStatus::Fail;
+        break;
+    }
+    outcome.finding = host::FaultText(fault) + (doing.empty() ? "" : " (" + doing + ")");
+    outcome.hook = fault.call;
+    return outcome;
+}
 
 std::optional<CheckOutcome> FaultOutcome(const host::Host& host, const std::string& doing) {
     if (!host.faulted())
         return std::nullopt;
-    const host::PluginFault& fault = *host.fault();
-    CheckOutcome outcome;
-    outcome.status =
-        fault.kind == host::FaultKind::Crashed ? CheckStatus::Crashed : CheckStatus::TimedOut;
-    outcome.finding = host::FaultText(fault) + (doing.empty() ? "" : " (" + doing + ")");
-    outcome.hook = fault.call;
-    return outcome;
+    return OutcomeOfFault(*host.fault(), doing);
 }
 
 CheckOutcome LoadFailure(const std::string& error) {
@@ -108,28 +101,23 @@ FrameBench::Drawn FrameBench::DrawAll(host::Host& host, SeededRandom* garbage) {
         const std::int32_t width = window->width, height = window->height;
         if (width <= 0 || height <= 0 || width > LargestFrameSide || height > LargestFrameSide)
             continue;
-        const std::size_t pixels =
-            static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        std::vector<host::Pixel>& words = frames_[handle];
-        words.resize(pixels + 2 * GuardWords);
-        std::fill(words.begin(), words.begin() + GuardWords, GuardWord);
-        std::fill(words.end() - GuardWords, words.end(), GuardWord);
+        host::FramePages& frame = frames_.try_emplace(handle, placement_).first->second;
+        frame.Fit(handle, width, height);
+        host::Pixel* const pixels = frame.pixels();
         if (garbage != nullptr)
-            for (std::size_t i = 0; i < pixels; ++i)
-                words[GuardWords + i] = static_cast<host::Pixel>(garbage->Next());
+            for (std::size_t i = 0; i < frame.count(); ++i)
+                pixels[i] = static_cast<host::Pixel>(garbage->Next());
         else
-            std::fill(words.begin() + GuardWords, words.end() - GuardWords, 0);
-        host::Frame frame{words.data() + GuardWords, handle, height, width};
-        host.Draw(handle, &frame);
+            std::fill(pixels, pixels + frame.count(), 0);
+        host.Draw(handle, frame.record());
+        host.CheckFrame(frame);
         if (host.faulted())
             break;
         ++drawn.windows;
-        if (drawn.outside.empty())
-            drawn.outside = Outside(words, width, height);
         drawn.digest = Mix(Mix(drawn.digest, static_cast<std::uint32_t>(width)),
                            static_cast<std::uint32_t>(height));
-        for (std::size_t i = 0; i < pixels; ++i)
-            drawn.digest = Mix(drawn.digest, words[GuardWords + i]);
+        for (std::size_t i = 0; i < frame.count(); ++i)
+            drawn.digest = Mix(drawn.digest, pixels[i]);
     }
     return drawn;
 }

@@ -1,5 +1,5 @@
 // A plug-in in a fresh host, driven as a host drives it, for the checks: its start-up, its
-// window opened, frames drawn into memory with guard words on both sides, and its faults
+// window opened, frames drawn into the guarded frame memory of every run, and its faults
 // and service calls told in words.
 #pragma once
 
@@ -11,15 +11,17 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace orbhost {
 
 // The key that opens a display of this interface's kind: W.
 constexpr std::int32_t OpenKey = 87;
 
-// The plug-in's fault as the outcome of a check, with what the check was doing; nothing
-// while it has not faulted.
+// A fault as the outcome of a check, with what the check was doing: a crash is crashed, a
+// call that did not return timed out, a broken calling convention and what a plug-in must not
+// do (end the process, call from a thread of its own) a failure.
+CheckOutcome OutcomeOfFault(const host::PluginFault& fault, const std::string& doing);
+// The plug-in's fault as the outcome of a check; nothing while it has not faulted.
 std::optional<CheckOutcome> FaultOutcome(const host::Host& host, const std::string& doing);
 
 // The outcome of a plug-in that could not be loaded.
@@ -38,20 +40,25 @@ host::AircraftState CalmAircraft(SeededRandom& random);
 // one, is open.
 void OpenDisplay(host::Host& host);
 
-// The frames of the open windows, kept from frame to frame as a host keeps them.
+// The frames of the open windows, kept from frame to frame as a host keeps them, each laid
+// as a run lays it, or with its pixels against the no-access page at their start. A touch
+// outside the pixels or of the record is the plug-in's fault, as in every run.
 class FrameBench {
   public:
+    explicit FrameBench(host::FramePlacement placement = host::FramePlacement::AgainstEnd)
+        : placement_(placement) {}
+
     struct Drawn {
         std::uint64_t digest = 0; // of every window's pixels, with its size
         int windows = 0;          // drawn
-        std::string outside;      // what was written outside a frame; empty when nothing
     };
     // Draws every open window once, into a frame holding zeros, or with garbage the
     // garbage it gives.
     Drawn DrawAll(host::Host& host, SeededRandom* garbage = nullptr);
 
   private:
-    std::map<host::WindowHandle, std::vector<host::Pixel>> frames_;
+    host::FramePlacement placement_;
+    std::map<host::WindowHandle, host::FramePages> frames_;
 };
 
 } // namespace orbhost

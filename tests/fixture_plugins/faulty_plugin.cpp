@@ -31,9 +31,9 @@ constexpr std::uint32_t KindTag = 0x46495854; // "FIXT"
 constexpr std::uint32_t TypeTag = 0x46415554; // "FAUT"
 constexpr std::int32_t KeyW = 0x57;
 constexpr std::int32_t KeyC = 0x43;
-#if defined(FAULT_before_frame)
+#if defined(FAULT_before_frame) || defined(FAULT_read_before_frame)
 // 9600 bytes of pixels, which fill no whole number of pages: the host's frame has room left
-// before the first pixel on its page, where this build writes.
+// before the first pixel on its page, where these builds write or read.
 constexpr std::int32_t WindowWidth = 60, WindowHeight = 40;
 #else
 // 12288 bytes, three pages.
@@ -97,6 +97,10 @@ volatile int bottom = 1 << 30;
 // Writes through a volatile pixel, so that the store is made however the compiler sees it.
 [[maybe_unused]] __attribute__((noinline)) void WritePixel(Frame* frame, std::int64_t index) {
     static_cast<volatile Pixel*>(frame->pixels)[index] = 0xFFFF0000;
+}
+
+[[maybe_unused]] __attribute__((noinline)) Pixel ReadPixel(Frame* frame, std::int64_t index) {
+    return static_cast<volatile Pixel*>(frame->pixels)[index];
 }
 
 [[maybe_unused]] __attribute__((noinline)) void WriteFrameWidth(Frame* frame) {
@@ -271,6 +275,8 @@ void FailIn([[maybe_unused]] Frame* frame) {
     CallDrawTextBadly(frame);
 #elif defined(FAULT_before_frame)
     WritePixel(frame, -1);
+#elif defined(FAULT_read_before_frame)
+    ReadPixel(frame, -1);
 #elif defined(FAULT_far_before_frame)
     WritePixel(frame, -2048);
 #elif defined(FAULT_after_frame)

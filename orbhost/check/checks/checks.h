@@ -9,6 +9,8 @@ namespace orbhost {
 
 // The exports' answers and the records DLLInit fills.
 CheckOutcome CheckRegistration(const CheckContext& context);
+// What every call gives back of the machine state: the registers, flags and FPU's modes.
+CheckOutcome CheckCallingConvention(const CheckContext& context);
 // Which services the plug-in calls in each phase of its life.
 CheckOutcome CheckServiceCalls(const CheckContext& context);
 // The same inputs give the same pixels.
@@ -19,5 +21,7 @@ CheckOutcome CheckLoadCycles(const CheckContext& context);
 CheckOutcome CheckCost(const CheckContext& context);
 // Values no flight hands out, every key and clicks anywhere.
 CheckOutcome CheckHostileValues(const CheckContext& context);
+// No touch outside the frame's pixels, at either end, nor of the records handed to read.
+CheckOutcome CheckFrameSafety(const CheckContext& context);
 
 } // namespace orbhost

@@ -19,7 +19,6 @@ struct Flown {
     std::vector<std::uint64_t> digests; // a frame's each
     int windows = 0;                    // frames of windows drawn
     std::optional<CheckOutcome> fault;
-    std::string outside;
 };
 
 // The seeded flight on a host that has the plug-in started and its display opened.
@@ -33,8 +32,6 @@ void Fly(host::Host& host, std::uint64_t seed, bool garbage, Flown& flown) {
         const FrameBench::Drawn drawn = bench.DrawAll(host, garbage ? &filling : nullptr);
         flown.digests.push_back(drawn.digest);
         flown.windows += drawn.windows;
-        if (flown.outside.empty())
-            flown.outside = drawn.outside;
     }
     flown.fault = FaultOutcome(host, "");
 }
@@ -106,8 +103,6 @@ CheckOutcome CheckDeterminism(const CheckContext& context) {
     if (garbage.fault)
         return *garbage.fault;
     Findings findings;
-    if (!first.outside.empty())
-        findings.Fail(first.outside);
     if (first.windows == 0)
         findings.Warn("no window opened on the key W: no pixels to compare");
     const int reloaded = FirstDifference(first, again);

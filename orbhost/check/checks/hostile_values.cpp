@@ -78,12 +78,11 @@ class Trial {
   public:
     Trial(host::Host& host, Findings& findings) : host_(host), findings_(findings) {}
 
-    // Draws every window, then looks at what the plug-in did while doing.
+    // Draws every window, then looks at what the plug-in did while doing: a write outside a
+    // frame is a fault, as in every run.
     bool Draw(const std::string& doing) {
         host::SetGuardFrame(frame_++);
-        const FrameBench::Drawn drawn = bench_.DrawAll(host_);
-        if (!drawn.outside.empty() && outsides_++ == 0)
-            findings_.Fail(drawn.outside + " (" + doing + ")");
+        bench_.DrawAll(host_);
         return Look(doing);
     }
     // After any call: a fault ends the trial, a slot outside the host is a finding.
@@ -104,7 +103,7 @@ class Trial {
     Findings& findings_;
     FrameBench bench_;
     std::int64_t frame_ = 0;
-    int outsides_ = 0, slots_ = 0;
+    int slots_ = 0;
     std::string doing_;
 };
 

@@ -1,7 +1,8 @@
 // Service calls by phase: none in DLLInitPrivate; in DLLInit only LoadFont and
 // RegisterWindowType; in the hooks only the services this host offers; in DLLKill only
-// UnloadFont; and none once DLLKill has returned, which only a thread of the plug-in's own
-// could make.
+// UnloadFont; and none from a thread of the plug-in's own, while it runs or once DLLKill has
+// returned. The host holds such a thread where it calls and tells of it after the call into
+// the plug-in that was running, as in every run; after DLLKill the check asks itself.
 #include "orbhost/check/checks/checks.h"
 #include "orbhost/check/plugin_session.h"
 
@@ -16,6 +17,8 @@ namespace {
 // How long the check waits after DLLKill for calls of a thread the plug-in left running.
 constexpr std::chrono::milliseconds AfterKill{200};
 constexpr int Frames = 5;
+// Keys beside the open key, after which the plug-in may call otherwise: C, A and 1.
+constexpr std::int32_t Keys[] = {67, 65, 49};
 
 // Fails for every call in the log that the phase does not allow, and clears the log.
 void Allow(host::Host& host, const char* phase, std::initializer_list<int> allowed,
@@ -61,7 +64,12 @@ CheckOutcome CheckServiceCalls(const CheckContext& context) {
     AllowOffered(host, "StartHook", findings);
     host.PressKey(OpenKey);
     AllowOffered(host, "KeyHook", findings);
-    for (int frame = 0; frame < Frames && !host.faulted(); ++frame) {
+    for (int frame = 0; frame < 2 * Frames && !host.faulted(); ++frame) {
+        if (frame == Frames) {
+            for (const std::int32_t key : Keys)
+                host.PressKey(key);
+            AllowOffered(host, "KeyHook", findings);
+        }
         host::SetGuardFrame(frame);
         host.aircraft = CalmAircraft(random);
         bench.DrawAll(host);
@@ -85,9 +93,8 @@ CheckOutcome CheckServiceCalls(const CheckContext& context) {
     if (auto fault = FaultOutcome(host, ""))
         return *fault;
     std::this_thread::sleep_for(AfterKill);
-    if (!host.log.calls().empty())
-        findings.Fail("the plug-in called " + SlotText(host.log.calls().front().slot) +
-                      " after DLLKill had returned, from a thread of its own");
+    if (const std::optional<host::PluginFault> found = host::FoundElsewhere())
+        return OutcomeOfFault(*found, "after DLLKill had returned");
     return findings.Outcome(
         "none in DLLInitPrivate; DLLInit, the hooks and DLLKill called only what they may");
 }
