@@ -637,10 +637,13 @@ check() {
     check_line() {
         tr -d '\r' <out.txt | grep -Eq "^$1 +$2: $3" || fail "no '$1 $2: $3' line: $(cat out.txt)"
     }
+    if [ "$windows" = yes ]; then kept="EBX and ESI" stack="ESP 4"; else kept="RBX and R12" stack="RSP 8"; fi
     # A case: the fixture, the status and the check its fault is, how many checks fail it (a
-    # fault in DLLInit fails every check that starts the plug-in), and the finding.
+    # fault in DLLInit fails every check that starts the plug-in, one in the first DrawHook
+    # after the key C the four that press it: calling-convention, service-calls,
+    # hostile-values and frame-safety), and the finding.
     while IFS='|' read -r fixture status_word name failing pattern; do
-        [ "$fixture" = stdcall_export ] && [ "$windows" = no ] && continue
+        case $fixture in stdcall_export | exit_process) [ "$windows" = no ] && continue ;; esac
         run "$@" check "$bin/faulty_$fixture.$module" --timeout 1
         [ "$status" = 1 ] || fail "$fixture: status $status, not 1 ($(cat out.txt err.txt))"
         check_line "$status_word" "$name" "$pattern"
@@ -652,13 +655,27 @@ check() {
         run "$@" check "$bin/faulty_$fixture.$module" --in-process --only "$name" --seed 1 --timeout 1
         check_line "$status_word" "$name" "$pattern"
     done <<CASES
-crash_init|crashed|registration|6|the plug-in crashed in DLLInit: access violation writing 0x0+ at faulty_crash_init\.$module\+0x[0-9a-f]+
-hang_busy_draw|timed out|hostile-values|1|the plug-in hung in DrawHook at frame [0-9]+: it did not return within 1 s; it was at faulty_hang_busy_draw\.$module\+0x[0-9a-f]+
+crash_init|crashed|registration|8|the plug-in crashed in DLLInit: access violation writing 0x0+ at faulty_crash_init\.$module\+0x[0-9a-f]+
+hang_busy_draw|timed out|hostile-values|4|the plug-in hung in DrawHook at frame [0-9]+: it did not return within 1 s; it was at faulty_hang_busy_draw\.$module\+0x[0-9a-f]+
 slot_300|fail|service-calls|2|DrawHook called slot 300, which this host does not emulate
 font_leak|fail|load-cycles|1|cycle 1 loaded 1 fonts and unloaded 0
 varying|fail|determinism|1|the pixels differ after an unload and a fresh load, from frame 0
 info_unterminated|fail|registration|1|the identification block's authorName has no terminator within its 128 bytes
-stdcall_export|fail|registration|6|the plug-in does not export DLLGetSDKVersion; it exports DLLGetSDKVersion@0, a stdcall name
+stdcall_export|fail|registration|8|the plug-in does not export DLLGetSDKVersion; it exports DLLGetSDKVersion@0, a stdcall name
+ebx_esi|fail|calling-convention|4|the plug-in broke the calling convention in DrawHook at frame [0-9]+: it returned with $kept changed \(in the hooks\)
+esp|fail|calling-convention|4|the plug-in broke the calling convention in DrawHook at frame [0-9]+: it returned with $stack bytes higher \(in the hooks\)
+mxcsr|fail|calling-convention|1|the plug-in changed MXCSR from 0x1f80 to 0xff80 \(flush to zero on, rounding toward zero\) in DrawHook at frame [0-9]+;
+fpu_control|fail|calling-convention|1|the plug-in changed the x87 control word from 0x0[23]7f to 0x007f \(precision 24 bits\) in DrawHook at frame [0-9]+;
+x87_stack|fail|calling-convention|1|the plug-in left 1 value on the x87 stack in DrawHook at frame [0-9]+;
+after_frame|crashed|frame-safety|4|the plug-in crashed in DrawHook at frame [0-9]+: it wrote past the frame's last pixel, 4 bytes after it \(x 0, y 48 of a 64 x 48 frame\) at faulty_after_frame\.$module\+0x[0-9a-f]+ \(with the pixels against a no-access page at their end\)
+before_frame|crashed|frame-safety|4|the plug-in crashed in DrawHook at frame [0-9]+: it wrote before the frame's first pixel, 4 bytes before it \(x 59, y -1 of a 60 x 40 frame\) \(with the pixels against a no-access page at their end\)
+far_before_frame|crashed|frame-safety|4|the plug-in crashed in DrawHook at frame [0-9]+: it wrote before the frame's first pixel, 8192 bytes before it \(x 0, y -32 of a 64 x 48 frame\) at faulty_far_before_frame\.$module\+0x[0-9a-f]+ \(with the pixels against a no-access page at their end\)
+read_before_frame|crashed|frame-safety|1|the plug-in crashed in DrawHook at frame [0-9]+: it read before the frame's first pixel, 4 bytes before it \(x 59, y -1 of a 60 x 40 frame\) at faulty_read_before_frame\.$module\+0x[0-9a-f]+ \(with the pixels against a no-access page at their start\)
+frame_record|crashed|frame-safety|4|the plug-in crashed in DrawHook at frame [0-9]+: it wrote the FrameBuffer record's width at faulty_frame_record\.$module\+0x[0-9a-f]+ \(with the pixels
+service_table|crashed|frame-safety|8|the plug-in crashed in DLLInitPrivate: it wrote slot 189 \(HostReady\) of the host's service table at faulty_service_table\.$module\+0x[0-9a-f]+
+thread|fail|service-calls|4|the plug-in called the host's AcquireDataCell from a thread of its own at frame [0-9]+ at faulty_thread\.$module\+0x[0-9a-f]+ \(in the hooks\)
+c_exit|fail|service-calls|4|the plug-in called exit\(0\) in DrawHook at frame [0-9]+ at faulty_c_exit\.$module\+0x[0-9a-f]+ \(in the hooks\)
+exit_process|fail|frame-safety|4|the plug-in called ExitProcess\(0\) in DrawHook at frame [0-9]+ at faulty_exit_process\.dll\+0x[0-9a-f]+ \(with the pixels against a no-access page at their end\)
 CASES
     # The clean fixture and the module just built pass every check, at levels 2 and 3. A
     # warning may come where a sanitizer keeps the memory that was freed, which load-cycles
@@ -670,13 +687,13 @@ CASES
 import json, xml.etree.ElementTree as tree
 report = json.load(open("report.json"))
 names = [case["name"] for case in report["checks"]]
-assert names == ["registration", "service-calls", "determinism", "load-cycles", "cost",
-                 "hostile-values"], names
+assert names == ["registration", "calling-convention", "service-calls", "determinism",
+                 "load-cycles", "cost", "hostile-values", "frame-safety"], names
 assert report["verdict"] == "passed" and report["level"] == 3 and report["seed"] == 7
 assert all(case["status"] in ("pass", "warn") for case in report["checks"]), report
 suite = tree.parse("report.xml").getroot().find("testsuite")
 assert [case.get("name") for case in suite.findall("testcase")] == names
-assert suite.get("tests") == "6" and suite.get("failures") == "0" and suite.get("errors") == "0"
+assert suite.get("tests") == "8" and suite.get("failures") == "0" and suite.get("errors") == "0"
 PYTHON
     # A failed, a crashed and a skipped check, as each report shows them.
     run "$@" check "$bin/faulty_crash_init.$module" --only registration,service-calls,cost \
@@ -710,7 +727,7 @@ assert 'slot 300' in case.find('failure').get('message')" || fail "no JUnit fail
 2|cannot open the plug-in no-such.dll: No such file or directory|no-such.dll
 2|the plug-in empty.dll is empty|empty.dll
 2|cannot open the plug-in a_folder.dll: it is a folder|a_folder.dll
-2|unknown check 'bogus' (the checks: registration, service-calls,|$bin/$plugin --only bogus
+2|unknown check 'bogus' (the checks: registration, calling-convention, service-calls,|$bin/$plugin --only bogus
 2|unknown check 'nothing'|$bin/$plugin --skip nothing
 2|--level: '4' is not a number of a level from 1 to 3|$bin/$plugin --level 4
 2|--timeout: '0' is not a number of seconds from 0.1 to 3600|$bin/$plugin --timeout 0
