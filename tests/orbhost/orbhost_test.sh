@@ -658,7 +658,8 @@ slot_300|fail|service-calls|2|DrawHook called slot 300, which this host does not
 font_leak|fail|load-cycles|1|cycle 1 loaded 1 fonts and unloaded 0
 varying|fail|determinism|1|the pixels differ after an unload and a fresh load, from frame 0
 info_unterminated|fail|registration|1|the identification block's authorName has no terminator within its 128 bytes
-stdcall_export|fail|registration|6|the plug-in does not export DLLGetSDKVersion; it exports DLLGetSDKVersion@0, a stdcall name
+stdcall_export|fail|registration|7|the plug-in does not export DLLGetSDKVersion; it exports DLLGetSDKVersion@0, a stdcall name
+stdcall_export|fail|file|7|DLLGetSDKVersion is exported only as DLLGetSDKVersion@0, a stdcall name: the host looks up DLLGetSDKVersion
 CASES
     # The clean fixture and the module just built pass every check, at levels 2 and 3. A
     # warning may come where a sanitizer keeps the memory that was freed, which load-cycles
@@ -666,17 +667,20 @@ CASES
     expect 0 "check passed at level 2, seed 1: " "$@" check "$bin/faulty_clean.$module"
     expect 0 "check passed at level 3, seed 7: " \
         "$@" check "$bin/$plugin" --level 3 --seed 7 --json report.json --junit report.xml
-    python3 - <<'PYTHON' || fail "the reports are not what the run found: $(cat report.json)"
-import json, xml.etree.ElementTree as tree
+    # The file is read as the Windows loader reads it: the native build's module is no PE file.
+    if [ "$windows" = yes ]; then file_status=pass; else file_status=skipped; fi
+    FILE_STATUS=$file_status python3 - <<'PYTHON' || fail "the reports are not what the run found: $(cat report.json)"
+import json, os, xml.etree.ElementTree as tree
 report = json.load(open("report.json"))
 names = [case["name"] for case in report["checks"]]
-assert names == ["registration", "service-calls", "determinism", "load-cycles", "cost",
+assert names == ["file", "registration", "service-calls", "determinism", "load-cycles", "cost",
                  "hostile-values"], names
 assert report["verdict"] == "passed" and report["level"] == 3 and report["seed"] == 7
-assert all(case["status"] in ("pass", "warn") for case in report["checks"]), report
+assert report["checks"][0]["status"] == os.environ["FILE_STATUS"], report
+assert all(case["status"] in ("pass", "warn") for case in report["checks"][1:]), report
 suite = tree.parse("report.xml").getroot().find("testsuite")
 assert [case.get("name") for case in suite.findall("testcase")] == names
-assert suite.get("tests") == "6" and suite.get("failures") == "0" and suite.get("errors") == "0"
+assert suite.get("tests") == "7" and suite.get("failures") == "0" and suite.get("errors") == "0"
 PYTHON
     # A failed, a crashed and a skipped check, as each report shows them.
     run "$@" check "$bin/faulty_crash_init.$module" --only registration,service-calls,cost \
@@ -710,7 +714,7 @@ assert 'slot 300' in case.find('failure').get('message')" || fail "no JUnit fail
 2|cannot open the plug-in no-such.dll: No such file or directory|no-such.dll
 2|the plug-in empty.dll is empty|empty.dll
 2|cannot open the plug-in a_folder.dll: it is a folder|a_folder.dll
-2|unknown check 'bogus' (the checks: registration, service-calls,|$bin/$plugin --only bogus
+2|unknown check 'bogus' (the checks: file, registration, service-calls,|$bin/$plugin --only bogus
 2|unknown check 'nothing'|$bin/$plugin --skip nothing
 2|--level: '4' is not a number of a level from 1 to 3|$bin/$plugin --level 4
 2|--timeout: '0' is not a number of seconds from 0.1 to 3600|$bin/$plugin --timeout 0
