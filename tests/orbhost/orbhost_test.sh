@@ -640,7 +640,7 @@ check() {
     # A case: the fixture, the status and the check its fault is, how many checks fail it (a
     # fault in DLLInit fails every check that starts the plug-in), and the finding.
     while IFS='|' read -r fixture status_word name failing pattern; do
-        [ "$fixture" = stdcall_export ] && [ "$windows" = no ] && continue
+        case $fixture in stdcall_export | crash_dllmain) [ "$windows" = yes ] || continue ;; esac
         run "$@" check "$bin/faulty_$fixture.$module" --timeout 1
         [ "$status" = 1 ] || fail "$fixture: status $status, not 1 ($(cat out.txt err.txt))"
         check_line "$status_word" "$name" "$pattern"
@@ -660,6 +660,7 @@ varying|fail|determinism|1|the pixels differ after an unload and a fresh load, f
 info_unterminated|fail|registration|1|the identification block's authorName has no terminator within its 128 bytes
 stdcall_export|fail|registration|7|the plug-in does not export DLLGetSDKVersion; it exports DLLGetSDKVersion@0, a stdcall name
 stdcall_export|fail|file|7|DLLGetSDKVersion is exported only as DLLGetSDKVersion@0, a stdcall name: the host looks up DLLGetSDKVersion
+crash_dllmain|fail|registration|6|cannot load plug-in .*faulty_crash_dllmain\.dll: .*; the module's entry function \(DllMain\) crashed or refused as it was loaded
 CASES
     # The clean fixture and the module just built pass every check, at levels 2 and 3. A
     # warning may come where a sanitizer keeps the memory that was freed, which load-cycles
