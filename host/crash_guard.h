@@ -66,6 +66,10 @@ class LoadingModule {
     ~LoadingModule();
     LoadingModule(const LoadingModule&) = delete;
     LoadingModule& operator=(const LoadingModule&) = delete;
+
+    // Whether the system told of the module as mapped: a load that fails after that failed
+    // in the module's own entry function, which crashed or refused.
+    bool mapped() const;
 };
 
 // What the guard found after a call into the plug-in, or between calls, that ended no call:

@@ -41,9 +41,14 @@ Result<> Host::Load(const std::string& path) {
     // A second load of the same module would share its globals with the first host's.
     if (liveHosts > 1)
         return Failure{"another host is alive; one host at a time can load a plug-in"};
-    const auto load = [&path] {
+    const auto load = [&path]() -> Result<ModuleHandle> {
         const LoadingModule loading(path);
-        return LoadModule(path);
+        Result<ModuleHandle> loaded = LoadModule(path);
+        if (!loaded && loading.mapped())
+            return Failure{loaded.error() +
+                           "; the module's entry function (DllMain) crashed or refused as it was "
+                           "loaded"};
+        return loaded;
     };
     Result<ModuleHandle> loaded = load();
     if (!loaded)

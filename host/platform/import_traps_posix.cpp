@@ -129,6 +129,10 @@ LoadingModule::LoadingModule(const std::string&) {}
 
 LoadingModule::~LoadingModule() = default;
 
+bool LoadingModule::mapped() const {
+    return false;
+}
+
 void TrapImports(ModuleHandle module) {
     link_map* map = nullptr;
     if (dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)

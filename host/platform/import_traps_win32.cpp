@@ -213,6 +213,7 @@ void SetEntry(IMAGE_THUNK_DATA* entry, void* trap) {
 // The module that LoadingModule names, and the base of the last one whose imports were
 // made the traps.
 const wchar_t* loadingName = nullptr;
+bool loadingMapped = false;
 std::uintptr_t trappedBase = 0;
 
 // What the system tells of a module loaded or unloaded.
@@ -239,6 +240,7 @@ bool SameName(const UNICODE_STRING& name, const wchar_t* wanted) {
 void CALLBACK Noticed(ULONG reason, const ModuleNotice* notice, void*) {
     if (reason == NoticeLoaded && loadingName != nullptr && notice->baseName != nullptr &&
         SameName(*notice->baseName, loadingName)) {
+        loadingMapped = true;
         TrapImports(notice->base);
         return;
     }
@@ -284,10 +286,15 @@ LoadingModule::LoadingModule(const std::string& path) {
     if (slash != std::wstring::npos)
         name.erase(0, slash + 1);
     loadingName = name.c_str();
+    loadingMapped = false;
 }
 
 LoadingModule::~LoadingModule() {
     loadingName = nullptr;
+}
+
+bool LoadingModule::mapped() const {
+    return loadingMapped;
 }
 
 void TrapImports(ModuleHandle module) {

@@ -6,10 +6,12 @@ namespace orbhost {
 
 namespace {
 
-// The static check of the file (a PE32 DLL for i386, its exports and imports) comes first,
-// at level 1, when it is built: it reads the file, runs no plug-in and needs no child, and
-// the native build skips it, its module being no PE file.
+// The static check of the file comes first: it reads the file, runs no plug-in and needs no
+// child, and the native build skips it, its module being no PE file.
 constexpr CheckInfo Registry[] = {
+    {"file", 1, &CheckTheFile, false, 1,
+     "the native build's module is no PE file; the file check reads Windows DLLs",
+     "a PE32 DLL for i386 with the five plain exports, importing only Windows's own DLLs"},
     {"registration", 1, &CheckRegistration, true, 1, nullptr,
      "the exports' answers, the identification block and the hook table DLLInit fills"},
     {"calling-convention", 1, &CheckCallingConvention, true, 1, nullptr,

@@ -426,11 +426,16 @@ asm(".text\n"
 #define HANDED_DRAW_HOOK DrawHook
 #endif
 
-#if defined(FAULT_exit_dllmain)
+#if defined(FAULT_exit_dllmain) || defined(FAULT_crash_dllmain)
 // The entry function that the system calls as it loads the module, before any export.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+#if defined(FAULT_exit_dllmain)
     if (reason == DLL_PROCESS_ATTACH)
         EndProcess();
+#else
+    if (reason == DLL_PROCESS_ATTACH)
+        WriteToNothing();
+#endif
     return TRUE;
 }
 #endif

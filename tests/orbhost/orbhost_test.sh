@@ -643,7 +643,7 @@ check() {
     # after the key C the four that press it: calling-convention, service-calls,
     # hostile-values and frame-safety), and the finding.
     while IFS='|' read -r fixture status_word name failing pattern; do
-        case $fixture in stdcall_export | exit_process) [ "$windows" = no ] && continue ;; esac
+        case $fixture in stdcall_export | crash_dllmain | exit_process) [ "$windows" = yes ] || continue ;; esac
         run "$@" check "$bin/faulty_$fixture.$module" --timeout 1
         [ "$status" = 1 ] || fail "$fixture: status $status, not 1 ($(cat out.txt err.txt))"
         check_line "$status_word" "$name" "$pattern"
@@ -661,7 +661,9 @@ slot_300|fail|service-calls|2|DrawHook called slot 300, which this host does not
 font_leak|fail|load-cycles|1|cycle 1 loaded 1 fonts and unloaded 0
 varying|fail|determinism|1|the pixels differ after an unload and a fresh load, from frame 0
 info_unterminated|fail|registration|1|the identification block's authorName has no terminator within its 128 bytes
-stdcall_export|fail|registration|8|the plug-in does not export DLLGetSDKVersion; it exports DLLGetSDKVersion@0, a stdcall name
+stdcall_export|fail|registration|9|the plug-in does not export DLLGetSDKVersion; it exports DLLGetSDKVersion@0, a stdcall name
+stdcall_export|fail|file|9|DLLGetSDKVersion is exported only as DLLGetSDKVersion@0, a stdcall name: the host looks up DLLGetSDKVersion
+crash_dllmain|fail|registration|8|cannot load plug-in .*faulty_crash_dllmain\.dll: .*; the module's entry function \(DllMain\) crashed or refused as it was loaded
 ebx_esi|fail|calling-convention|4|the plug-in broke the calling convention in DrawHook at frame [0-9]+: it returned with $kept changed \(in the hooks\)
 esp|fail|calling-convention|4|the plug-in broke the calling convention in DrawHook at frame [0-9]+: it returned with $stack bytes higher \(in the hooks\)
 mxcsr|fail|calling-convention|1|the plug-in changed MXCSR from 0x1f80 to 0xff80 \(flush to zero on, rounding toward zero\) in DrawHook at frame [0-9]+;
@@ -683,17 +685,20 @@ CASES
     expect 0 "check passed at level 2, seed 1: " "$@" check "$bin/faulty_clean.$module"
     expect 0 "check passed at level 3, seed 7: " \
         "$@" check "$bin/$plugin" --level 3 --seed 7 --json report.json --junit report.xml
-    python3 - <<'PYTHON' || fail "the reports are not what the run found: $(cat report.json)"
-import json, xml.etree.ElementTree as tree
+    # The file is read as the Windows loader reads it: the native build's module is no PE file.
+    if [ "$windows" = yes ]; then file_status=pass; else file_status=skipped; fi
+    FILE_STATUS=$file_status python3 - <<'PYTHON' || fail "the reports are not what the run found: $(cat report.json)"
+import json, os, xml.etree.ElementTree as tree
 report = json.load(open("report.json"))
 names = [case["name"] for case in report["checks"]]
-assert names == ["registration", "calling-convention", "service-calls", "determinism",
-                 "load-cycles", "cost", "hostile-values", "frame-safety"], names
+assert names == ["file", "registration", "calling-convention", "service-calls",
+                 "determinism", "load-cycles", "cost", "hostile-values", "frame-safety"], names
 assert report["verdict"] == "passed" and report["level"] == 3 and report["seed"] == 7
-assert all(case["status"] in ("pass", "warn") for case in report["checks"]), report
+assert report["checks"][0]["status"] == os.environ["FILE_STATUS"], report
+assert all(case["status"] in ("pass", "warn") for case in report["checks"][1:]), report
 suite = tree.parse("report.xml").getroot().find("testsuite")
 assert [case.get("name") for case in suite.findall("testcase")] == names
-assert suite.get("tests") == "8" and suite.get("failures") == "0" and suite.get("errors") == "0"
+assert suite.get("tests") == "9" and suite.get("failures") == "0" and suite.get("errors") == "0"
 PYTHON
     # A failed, a crashed and a skipped check, as each report shows them.
     run "$@" check "$bin/faulty_crash_init.$module" --only registration,service-calls,cost \
@@ -727,7 +732,7 @@ assert 'slot 300' in case.find('failure').get('message')" || fail "no JUnit fail
 2|cannot open the plug-in no-such.dll: No such file or directory|no-such.dll
 2|the plug-in empty.dll is empty|empty.dll
 2|cannot open the plug-in a_folder.dll: it is a folder|a_folder.dll
-2|unknown check 'bogus' (the checks: registration, calling-convention, service-calls,|$bin/$plugin --only bogus
+2|unknown check 'bogus' (the checks: file, registration, calling-convention, service-calls,|$bin/$plugin --only bogus
 2|unknown check 'nothing'|$bin/$plugin --skip nothing
 2|--level: '4' is not a number of a level from 1 to 3|$bin/$plugin --level 4
 2|--timeout: '0' is not a number of seconds from 0.1 to 3600|$bin/$plugin --timeout 0

@@ -1,5 +1,5 @@
-// The checks that run the plug-in, each in a file of its own; each runs in the process it is
-// called in, which the runner makes a child process of its own for it.
+// The checks, each in a file of its own; each runs in the process it is called in, which the
+// runner makes a child process of its own for each that runs the plug-in.
 #pragma once
 
 #include "orbhost/check/check_context.h"
@@ -7,6 +7,9 @@
 
 namespace orbhost {
 
+// The file as the system's loader reads it: its format, exports and imports. It reads the
+// file and runs nothing of it.
+CheckOutcome CheckTheFile(const CheckContext& context);
 // The exports' answers and the records DLLInit fills.
 CheckOutcome CheckRegistration(const CheckContext& context);
 // What every call gives back of the machine state: the registers, flags and FPU's modes.
