@@ -679,6 +679,12 @@ thread|fail|service-calls|4|the plug-in called the host's AcquireDataCell from a
 c_exit|fail|service-calls|4|the plug-in called exit\(0\) in DrawHook at frame [0-9]+ at faulty_c_exit\.$module\+0x[0-9a-f]+ \(in the hooks\)
 exit_process|fail|frame-safety|4|the plug-in called ExitProcess\(0\) in DrawHook at frame [0-9]+ at faulty_exit_process\.dll\+0x[0-9a-f]+ \(with the pixels against a no-access page at their end\)
 CASES
+    # A crash filter of the plug-in's own in the host's place is a warning: the host put its
+    # own back, and the check passes.
+    if [ "$windows" = yes ]; then
+        expect 0 "check passed at level 2" "$@" check "$bin/faulty_own_filter_only.dll" --only calling-convention
+        check_line warn calling-convention "the plug-in set an unhandled-exception filter of its own in DrawHook at frame [0-9]+, at faulty_own_filter_only\.dll\+0x[0-9a-f]+; the host's stays"
+    fi
     # The clean fixture and the module just built pass every check, at levels 2 and 3. A
     # warning may come where a sanitizer keeps the memory that was freed, which load-cycles
     # sees growing.
