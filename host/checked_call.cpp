@@ -54,6 +54,7 @@ std::string ModesText(const char* name, std::uint32_t from, std::uint32_t to, in
 } // namespace
 
 CallFindings Examine(const CallRecord& record) {
+    NoteRegistersSet(record);
     const MachineState& before = record.before;
     const MachineState& after = record.after;
     CallFindings findings;

@@ -61,6 +61,10 @@ struct CallFindings {
 };
 
 CallFindings Examine(const CallRecord& record);
+// The registers that the thunk noted hold whatever the host's code had left in them, which a
+// checker of memory may take for unset: it is told that they are as they are, so that
+// comparing them is no use of unset memory. Where no such checker runs, this does nothing.
+void NoteRegistersSet(const CallRecord& record);
 
 // "it returned with EBX and ESI changed, ESP 4 bytes higher and the direction flag set"
 std::string BrokenText(const CallFindings& findings);

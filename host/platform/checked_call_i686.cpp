@@ -125,4 +125,7 @@ asm(".text\n"
     " ret\n");
 // clang-format on
 
+// The Windows build runs under no checker of memory that would need telling.
+void NoteRegistersSet(const CallRecord&) {}
+
 } // namespace host

@@ -5,6 +5,8 @@
 // code runs.
 #include "host/checked_call.h"
 
+#include <valgrind/memcheck.h>
+
 #include <cstddef>
 
 namespace host {
@@ -127,5 +129,12 @@ asm(".text\n"
     " ret\n"
     ".size orb_checked_call, .-orb_checked_call\n");
 // clang-format on
+
+// The native build is the one that runs under valgrind; its request costs a few instructions
+// where valgrind does not run.
+void NoteRegistersSet(const CallRecord& record) {
+    VALGRIND_MAKE_MEM_DEFINED(record.before.registers, sizeof record.before.registers);
+    VALGRIND_MAKE_MEM_DEFINED(record.after.registers, sizeof record.after.registers);
+}
 
 } // namespace host
