@@ -17,7 +17,7 @@ using orbhost::FileVerdict;
 using orbhost::JudgeFile;
 using orbhost::ParsePeFile;
 using orbhost::PeFile;
-using orbtest::ImageSpec;
+using orbtest::ImagePlan;
 using orbtest::MakePeImage;
 using orbtest::PeImage;
 using orbtest::Put16;
@@ -45,8 +45,8 @@ host::Result<PeFile> ParseExact(std::string_view bytes) {
     return ParsePeFile(std::string_view(block.get(), bytes.size()));
 }
 
-FileVerdict VerdictOn(const ImageSpec& spec) {
-    const host::Result<PeFile> file = ParseExact(MakePeImage(spec).bytes);
+FileVerdict VerdictOn(const ImagePlan& plan) {
+    const host::Result<PeFile> file = ParseExact(MakePeImage(plan).bytes);
     if (!file)
         return {FileStatus::Fail, "unreadable: " + file.error(), {}};
     return JudgeFile(*file);
@@ -67,12 +67,12 @@ std::string ImportsText(const PeFile& file) {
 } // namespace
 
 TEST(PeFile, DescribesADllsExportsAndImports) {
-    ImageSpec spec;
-    spec.exports = {"DLLInit", "Forwarded"};
-    spec.forwards = {{"Forwarded", "OTHER.Function"}};
-    spec.imports = {{"KERNEL32.dll", {"GetTickCount", "#17"}}, {"msvcrt.dll", {"malloc"}}};
-    spec.delayed = {{"user32.dll", {"MessageBoxA", "#3"}}};
-    const host::Result<PeFile> file = ParseExact(MakePeImage(spec).bytes);
+    ImagePlan plan;
+    plan.exports = {"DLLInit", "Forwarded"};
+    plan.forwards = {{"Forwarded", "OTHER.Function"}};
+    plan.imports = {{"KERNEL32.dll", {"GetTickCount", "#17"}}, {"msvcrt.dll", {"malloc"}}};
+    plan.delayed = {{"user32.dll", {"MessageBoxA", "#3"}}};
+    const host::Result<PeFile> file = ParseExact(MakePeImage(plan).bytes);
     ASSERT_TRUE(file) << file.error();
     EXPECT_EQ(file->format, orbhost::PeFormat::Pe32);
     EXPECT_EQ(file->machine, 0x014C);
@@ -87,8 +87,8 @@ TEST(PeFile, DescribesADllsExportsAndImports) {
                                   "user32.dll (delayed): MessageBoxA #3; ");
 
     // The first version of the delay-load table holds addresses rather than offsets.
-    spec.delayedByAddress = true;
-    const host::Result<PeFile> byAddress = ParseExact(MakePeImage(spec).bytes);
+    plan.delayedByAddress = true;
+    const host::Result<PeFile> byAddress = ParseExact(MakePeImage(plan).bytes);
     ASSERT_TRUE(byAddress) << byAddress.error();
     EXPECT_EQ(ImportsText(*byAddress), ImportsText(*file));
 }
@@ -96,7 +96,7 @@ TEST(PeFile, DescribesADllsExportsAndImports) {
 // Only an address inside the export directory is a forwarder's text: the code of a function
 // may follow the directory straight away.
 TEST(PeFile, TakesCodeJustPastTheExportDirectoryForCode) {
-    PeImage image = MakePeImage(ImageSpec{});
+    PeImage image = MakePeImage(ImagePlan{});
     const std::size_t directory = image.optionalHeader + 96;
     const auto word = [&](std::size_t at) {
         std::uint32_t value = 0;
@@ -111,11 +111,11 @@ TEST(PeFile, TakesCodeJustPastTheExportDirectoryForCode) {
 }
 
 TEST(PeFile, DescribesAModuleWithoutTables) {
-    ImageSpec spec;
-    spec.exports = {};
-    spec.moduleName = "";
-    spec.imports = {};
-    const host::Result<PeFile> file = ParseExact(MakePeImage(spec).bytes);
+    ImagePlan plan;
+    plan.exports = {};
+    plan.moduleName = "";
+    plan.imports = {};
+    const host::Result<PeFile> file = ParseExact(MakePeImage(plan).bytes);
     ASSERT_TRUE(file) << file.error();
     EXPECT_EQ(file->moduleName, "");
     EXPECT_TRUE(file->exports.empty());
@@ -199,7 +199,7 @@ TEST(PeFile, SaysWhatIsWrongWithABrokenFile) {
          " has no end within its section"},
     };
     for (const Case& c : cases) {
-        PeImage image = MakePeImage(ImageSpec{});
+        PeImage image = MakePeImage(ImagePlan{});
         c.breakIt(image);
         const host::Result<PeFile> file = ParseExact(image.bytes);
         ASSERT_FALSE(file) << c.what;
@@ -210,9 +210,9 @@ TEST(PeFile, SaysWhatIsWrongWithABrokenFile) {
 // The image ends with its last table's last byte, so that whatever its end loses, some
 // header or table runs past it.
 TEST(PeFile, RefusesTheFileCutAnywhere) {
-    ImageSpec spec;
-    spec.delayed = {{"user32.dll", {"MessageBoxA"}}};
-    const std::string whole = MakePeImage(spec).bytes;
+    ImagePlan plan;
+    plan.delayed = {{"user32.dll", {"MessageBoxA"}}};
+    const std::string whole = MakePeImage(plan).bytes;
     ASSERT_TRUE(ParseExact(whole));
     for (std::size_t size = 0; size < whole.size(); ++size)
         EXPECT_FALSE(ParseExact(std::string_view(whole).substr(0, size))) << size << " bytes";
@@ -221,15 +221,15 @@ TEST(PeFile, RefusesTheFileCutAnywhere) {
 // Tables that point into one another would be read again and again: a hostile file of a
 // few kilobytes could keep the reader busy for hours, or fill the memory with copies.
 TEST(PeFile, RefusesTablesReadOverAndOver) {
-    ImageSpec spec;
-    spec.exports = {std::string(3000, 'a')};
+    ImagePlan plan;
+    plan.exports = {std::string(3000, 'a')};
     for (int i = 0; i < 40; ++i)
-        spec.exports.push_back("e" + std::to_string(i));
-    PeImage image = MakePeImage(spec);
+        plan.exports.push_back("e" + std::to_string(i));
+    PeImage image = MakePeImage(plan);
     // The names are laid out in the order of the table, the long one first.
     const std::uint32_t longName =
         0x1000 + static_cast<std::uint32_t>(image.bytes.find(std::string(3000, 'a')) - 0x200);
-    for (std::size_t i = 1; i < spec.exports.size(); ++i)
+    for (std::size_t i = 1; i < plan.exports.size(); ++i)
         Put32(image.bytes, image.exportNames + 4 * i, longName);
     const host::Result<PeFile> file = ParseExact(image.bytes);
     ASSERT_FALSE(file);
@@ -239,28 +239,28 @@ TEST(PeFile, RefusesTablesReadOverAndOver) {
 TEST(FileCheck, JudgesTheKindOfFileItsExportsAndItsImports) {
     struct Case {
         const char* what;
-        std::function<void(ImageSpec&)> change;
+        std::function<void(ImagePlan&)> change;
         FileStatus status;
         std::string finding;
     };
     const std::string five = "DLLGetReferenceNumber DLLGetSDKVersion DLLInit DLLInitPrivate";
     const auto exporting = [](std::vector<std::string> names) {
-        return [names](ImageSpec& spec) { spec.exports = names; };
+        return [names](ImagePlan& plan) { plan.exports = names; };
     };
     const Case cases[] = {
-        {"the five", [](ImageSpec&) {}, FileStatus::Pass,
+        {"the five", [](ImagePlan&) {}, FileStatus::Pass,
          "a PE32 DLL for i386 with the five exports, importing only DLLs of Windows"},
         {"PE32+",
-         [](ImageSpec& spec) {
-             spec.magic = 0x020B;
-             spec.machine = 0x8664;
+         [](ImagePlan& plan) {
+             plan.magic = 0x020B;
+             plan.machine = 0x8664;
          },
          FileStatus::Fail, "a PE32+ DLL for x86-64: the host loads only a PE32 DLL for i386"},
-        {"ARM", [](ImageSpec& spec) { spec.machine = 0x01C4; }, FileStatus::Fail,
+        {"ARM", [](ImagePlan& plan) { plan.machine = 0x01C4; }, FileStatus::Fail,
          "a PE32 DLL for ARM: the host loads only a PE32 DLL for i386"},
-        {"unknown machine", [](ImageSpec& spec) { spec.machine = 0x1234; }, FileStatus::Fail,
+        {"unknown machine", [](ImagePlan& plan) { plan.machine = 0x1234; }, FileStatus::Fail,
          "a PE32 DLL for machine 0x1234: the host loads only a PE32 DLL for i386"},
-        {"a program", [](ImageSpec& spec) { spec.characteristics = 0x0102; }, FileStatus::Fail,
+        {"a program", [](ImagePlan& plan) { plan.characteristics = 0x0102; }, FileStatus::Fail,
          "a PE32 executable for i386: the host loads only a PE32 DLL for i386"},
         {"one missing",
          exporting({"DLLGetReferenceNumber", "DLLGetSDKVersion", "DLLInit", "DLLInitPrivate"}),
@@ -309,51 +309,51 @@ TEST(FileCheck, JudgesTheKindOfFileItsExportsAndItsImports) {
              {"DLLGetReferenceNumber", "DLLGetSDKVersion", "dllinit", "DLLInitPrivate", "DLLKill"}),
          FileStatus::Fail, "missing export DLLInit; 1 export beyond the five: dllinit"},
         {"forwarded",
-         [](ImageSpec& spec) {
-             spec.forwards = {{"DLLKill", "OTHER.Kill"}};
+         [](ImagePlan& plan) {
+             plan.forwards = {{"DLLKill", "OTHER.Kill"}};
          },
          FileStatus::Fail,
          "DLLKill is forwarded to OTHER.Kill: the host would call another DLL's function"},
         {"system DLLs in any case",
-         [](ImageSpec& spec) {
-             spec.imports = {{"KERNEL32.DLL", {"Sleep"}},
+         [](ImagePlan& plan) {
+             plan.imports = {{"KERNEL32.DLL", {"Sleep"}},
                              {"User32.dll", {"MessageBoxA"}},
                              {"WINMM.dll", {"timeGetTime"}}};
          },
          FileStatus::Pass, "a PE32 DLL for i386 with the five exports"},
         {"compiler's run-time",
-         [](ImageSpec& spec) {
-             spec.imports.push_back({"libstdc++-6.dll", {"_Znwj"}});
+         [](ImagePlan& plan) {
+             plan.imports.push_back({"libstdc++-6.dll", {"_Znwj"}});
          },
          FileStatus::Fail,
          "imports from libstdc++-6.dll, which is not a DLL of Windows: a user's machine need "
          "not have it"},
         {"two outside and an extra",
-         [](ImageSpec& spec) {
-             spec.exports.push_back("Extra");
-             spec.imports = {{"VCRUNTIME140.dll", {"memset"}},
+         [](ImagePlan& plan) {
+             plan.exports.push_back("Extra");
+             plan.imports = {{"VCRUNTIME140.dll", {"memset"}},
                              {"api-ms-win-crt-heap-l1-1-0.dll", {"malloc"}}};
          },
          FileStatus::Fail,
          "imports from VCRUNTIME140.dll, api-ms-win-crt-heap-l1-1-0.dll, which are not DLLs of "
          "Windows: a user's machine need not have them; 1 export beyond the five: Extra"},
         {"delay-loaded outside",
-         [](ImageSpec& spec) {
-             spec.delayed = {{"helper.dll", {"Help"}}};
+         [](ImagePlan& plan) {
+             plan.delayed = {{"helper.dll", {"Help"}}};
          },
          FileStatus::Fail, "imports from helper.dll (delay-loaded), which is not a DLL of Windows"},
     };
     for (const Case& c : cases) {
-        ImageSpec spec;
-        c.change(spec);
-        const FileVerdict verdict = VerdictOn(spec);
+        ImagePlan plan;
+        c.change(plan);
+        const FileVerdict verdict = VerdictOn(plan);
         EXPECT_STREQ(StatusName(verdict.status), StatusName(c.status)) << c.what;
         EXPECT_EQ(verdict.finding.substr(0, c.finding.size()), c.finding) << c.what;
     }
 }
 
 TEST(FileCheck, NotesWhatItFound) {
-    const FileVerdict clean = VerdictOn(ImageSpec{});
+    const FileVerdict clean = VerdictOn(ImagePlan{});
     EXPECT_EQ(clean.notes,
               (std::vector<std::string>{
                   "PE32 DLL for i386",
@@ -362,7 +362,7 @@ TEST(FileCheck, NotesWhatItFound) {
                   "the export directory names the module test.dll",
                   "imports from KERNEL32.dll, msvcrt.dll"}));
 
-    ImageSpec bare;
+    ImagePlan bare;
     bare.moduleName = "";
     bare.exports = {};
     bare.imports = {};
@@ -371,7 +371,7 @@ TEST(FileCheck, NotesWhatItFound) {
         (std::vector<std::string>{"PE32 DLL for i386", "exports no function by name",
                                   "the export directory names no module", "imports nothing"}));
 
-    ImageSpec wide;
+    ImagePlan wide;
     wide.magic = 0x020B;
     wide.machine = 0x8664;
     EXPECT_EQ(VerdictOn(wide).notes, (std::vector<std::string>{"PE32+ DLL for x86-64"}));
@@ -380,12 +380,12 @@ TEST(FileCheck, NotesWhatItFound) {
 // A function that Windows XP lacks is a note, not a failure: the plug-in still runs on
 // every later version. Only the DLLs that the list of XP's functions covers are judged.
 TEST(FileCheck, NotesImportsNotKnownToBeInWindowsXp) {
-    ImageSpec spec;
-    spec.imports = {{"KERNEL32.dll", {"GetTickCount", "GetTickCount64", "#12"}},
+    ImagePlan plan;
+    plan.imports = {{"KERNEL32.dll", {"GetTickCount", "GetTickCount64", "#12"}},
                     {"msvcrt.dll", {"malloc"}},
                     {"USER32.dll", {"MessageBoxA"}}};
-    spec.delayed = {{"msvcrt.dll", {"_wfopen_s"}}};
-    const FileVerdict verdict = VerdictOn(spec);
+    plan.delayed = {{"msvcrt.dll", {"_wfopen_s"}}};
+    const FileVerdict verdict = VerdictOn(plan);
     EXPECT_EQ(verdict.status, FileStatus::Pass) << verdict.finding;
     ASSERT_EQ(verdict.notes.size(), 6u);
     EXPECT_EQ(verdict.notes[4], "imports not known to be in Windows XP: kernel32.dll "

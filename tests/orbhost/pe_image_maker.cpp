@@ -49,8 +49,8 @@ void PutLookupTable(SectionWriter& section, std::size_t table, const ImportSpec&
 }
 
 // The export directory at the section's start: its tables, then the names.
-std::uint32_t PutExports(SectionWriter& section, const ImageSpec& spec, PeImage& image) {
-    const std::size_t count = spec.exports.size();
+std::uint32_t PutExports(SectionWriter& section, const ImagePlan& plan, PeImage& image) {
+    const std::size_t count = plan.exports.size();
     const std::size_t directory = section.Reserve(40);
     const std::size_t addresses = section.Reserve(4 * count);
     const std::size_t names = section.Reserve(4 * count);
@@ -58,7 +58,7 @@ std::uint32_t PutExports(SectionWriter& section, const ImageSpec& spec, PeImage&
     image.exportDirectory = directory;
     image.exportNames = names;
     std::string& data = section.data();
-    Put32(data, directory + 12, spec.moduleName.empty() ? 0 : section.AddString(spec.moduleName));
+    Put32(data, directory + 12, plan.moduleName.empty() ? 0 : section.AddString(plan.moduleName));
     Put32(data, directory + 16, 1);
     Put32(data, directory + 20, static_cast<std::uint32_t>(count));
     Put32(data, directory + 24, static_cast<std::uint32_t>(count));
@@ -66,13 +66,13 @@ std::uint32_t PutExports(SectionWriter& section, const ImageSpec& spec, PeImage&
     Put32(data, directory + 32, section.AddressOf(names));
     Put32(data, directory + 36, section.AddressOf(ordinals));
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string& name = spec.exports[i];
+        const std::string& name = plan.exports[i];
         Put32(data, names + 4 * i, section.AddString(name));
         Put16(data, ordinals + 2 * i, static_cast<std::uint16_t>(i));
         // Code lies past the section; a forwarder's text lies inside the directory.
-        const auto forward = spec.forwards.find(name);
+        const auto forward = plan.forwards.find(name);
         Put32(data, addresses + 4 * i,
-              forward == spec.forwards.end() ? static_cast<std::uint32_t>(0x3000 + 16 * i)
+              forward == plan.forwards.end() ? static_cast<std::uint32_t>(0x3000 + 16 * i)
                                              : section.AddString(forward->second));
     }
     return static_cast<std::uint32_t>(data.size() - directory);
@@ -97,15 +97,15 @@ void PutImports(SectionWriter& section, const std::vector<ImportSpec>& imports, 
     }
 }
 
-void PutDelayedImports(SectionWriter& section, const ImageSpec& spec) {
-    const std::size_t descriptors = section.Reserve(32 * (spec.delayed.size() + 1));
-    const std::uint32_t bias = spec.delayedByAddress ? ImageBase : 0;
-    for (std::size_t i = 0; i < spec.delayed.size(); ++i) {
-        const ImportSpec& import = spec.delayed[i];
+void PutDelayedImports(SectionWriter& section, const ImagePlan& plan) {
+    const std::size_t descriptors = section.Reserve(32 * (plan.delayed.size() + 1));
+    const std::uint32_t bias = plan.delayedByAddress ? ImageBase : 0;
+    for (std::size_t i = 0; i < plan.delayed.size(); ++i) {
+        const ImportSpec& import = plan.delayed[i];
         const std::size_t names = section.Reserve(4 * (import.functions.size() + 1));
         PutLookupTable(section, names, import, bias);
         const std::size_t at = descriptors + 32 * i;
-        Put32(section.data(), at, spec.delayedByAddress ? 0 : 1);
+        Put32(section.data(), at, plan.delayedByAddress ? 0 : 1);
         Put32(section.data(), at + 4, section.AddString(import.dll) + bias);
         Put32(section.data(), at + 12, section.AddressOf(names) + bias);
         Put32(section.data(), at + 16, section.AddressOf(names) + bias);
@@ -124,21 +124,21 @@ void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
     Put16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
-PeImage MakePeImage(const ImageSpec& spec) {
+PeImage MakePeImage(const ImagePlan& plan) {
     PeImage image;
     SectionWriter section;
     std::uint32_t exportSize = 0;
-    if (!spec.exports.empty() || !spec.moduleName.empty())
-        exportSize = PutExports(section, spec, image);
+    if (!plan.exports.empty() || !plan.moduleName.empty())
+        exportSize = PutExports(section, plan, image);
     std::size_t imports = 0;
-    if (!spec.imports.empty()) {
-        PutImports(section, spec.imports, image);
+    if (!plan.imports.empty()) {
+        PutImports(section, plan.imports, image);
         imports = image.importDirectory;
     }
     std::size_t delayed = 0;
-    if (!spec.delayed.empty()) {
+    if (!plan.delayed.empty()) {
         delayed = section.data().size();
-        PutDelayedImports(section, spec);
+        PutDelayedImports(section, plan);
     }
     const std::string& data = section.data();
 
@@ -148,12 +148,12 @@ PeImage MakePeImage(const ImageSpec& spec) {
     Put32(bytes, 0x3C, PeHeader);
     bytes.replace(PeHeader, 4, std::string("PE\0\0", 4));
     const std::size_t file = PeHeader + 4;
-    Put16(bytes, file, spec.machine);
+    Put16(bytes, file, plan.machine);
     Put16(bytes, file + 2, 1);
     Put16(bytes, file + 16, OptionalHeaderSize);
-    Put16(bytes, file + 18, spec.characteristics);
+    Put16(bytes, file + 18, plan.characteristics);
     const std::size_t optional = file + 20;
-    Put16(bytes, optional, spec.magic);
+    Put16(bytes, optional, plan.magic);
     Put32(bytes, optional + 28, ImageBase);
     Put32(bytes, optional + 32, 0x1000);
     Put32(bytes, optional + 36, 0x200);
@@ -167,10 +167,10 @@ PeImage MakePeImage(const ImageSpec& spec) {
     };
     if (exportSize != 0)
         directory(0, image.exportDirectory, exportSize);
-    if (!spec.imports.empty())
-        directory(1, imports, 20 * (spec.imports.size() + 1));
-    if (!spec.delayed.empty())
-        directory(13, delayed, 32 * (spec.delayed.size() + 1));
+    if (!plan.imports.empty())
+        directory(1, imports, 20 * (plan.imports.size() + 1));
+    if (!plan.delayed.empty())
+        directory(13, delayed, 32 * (plan.delayed.size() + 1));
     const std::size_t table = optional + OptionalHeaderSize;
     bytes.replace(table, 6, ".rdata");
     Put32(bytes, table + 8, static_cast<std::uint32_t>(data.size()));

@@ -17,7 +17,7 @@ struct ImportSpec {
     std::vector<std::string> functions;
 };
 
-struct ImageSpec {
+struct ImagePlan {
     std::uint16_t magic = 0x010B;
     std::uint16_t machine = 0x014C;
     // A DLL, an executable image, 32-bit.
@@ -51,7 +51,7 @@ constexpr std::uint32_t SectionAddress = 0x1000;
 constexpr std::size_t SectionOffset = 0x200;
 constexpr std::uint32_t ImageBase = 0x10000000;
 
-PeImage MakePeImage(const ImageSpec& spec);
+PeImage MakePeImage(const ImagePlan& plan);
 
 void Put16(std::string& bytes, std::size_t at, std::uint16_t value);
 void Put32(std::string& bytes, std::size_t at, std::uint32_t value);
