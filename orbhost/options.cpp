@@ -3,6 +3,7 @@
 #include "host/path_text.h"
 #include "host/platform/platform.h"
 #include "orbhost/exit_status.h"
+#include "orbhost/number_option.h"
 #include "orbhost/output/animation_recorder.h"
 
 #include <CLI/CLI.hpp>
@@ -57,21 +58,6 @@ CLI::Validator Between(int lowest, int highest) {
             return "";
         return "'" + word + "' is not a whole number from " + std::to_string(lowest) + " to " +
                std::to_string(highest);
-    };
-    return CLI::Validator(check, "");
-}
-
-// Seconds from lowest to highest, as a decimal number.
-CLI::Validator SecondsBetween(double lowest, double highest) {
-    const auto check = [lowest, highest](std::string& word) -> std::string {
-        double value = 0.0;
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (error == std::errc() && end == word.data() + word.size() && value >= lowest &&
-            value <= highest)
-            return "";
-        char range[64];
-        std::snprintf(range, sizeof range, "%g to %g", lowest, highest);
-        return "'" + word + "' is not a number of seconds from " + range;
     };
     return CLI::Validator(check, "");
 }
@@ -184,7 +170,7 @@ void DeclareOptions(CLI::App& app, Options& options) {
                   host::DefaultPluginTimeout);
     app.add_option("--plugin-timeout", options.pluginTimeout, timeoutHelp)
         ->type_name("S")
-        ->check(SecondsBetween(0.1, 3600.0));
+        ->check(NumberBetween(0.1, 3600.0, "seconds"));
 }
 
 OptionsRead ParseOptions(const std::vector<std::string>& arguments) {

@@ -3,6 +3,7 @@
 #include "host/path_text.h"
 #include "orbhost/check/check_registry.h"
 #include "orbhost/exit_status.h"
+#include "orbhost/number_option.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,32 +21,21 @@ constexpr const char* Description =
 
 constexpr const char* Footer =
     "Checks (the level each starts at):\n"
+    "  file            1  a PE32 DLL for i386, its exports and imports (Windows build)\n"
     "  registration    1  the exports' answers and the records DLLInit fills\n"
+    "  calling-convention\n"
+    "                  1  registers, stack pointer and the FPU's modes on every return\n"
     "  service-calls   2  the services each phase calls\n"
     "  determinism     2  the same pixels in fresh processes and on frames of garbage\n"
     "  load-cycles     2  loads and kills in one process leave nothing behind\n"
     "  cost            2  the time of DLLInit and of the plug-in's own part of a frame\n"
     "  hostile-values  2  values no flight hands out, every key, clicks anywhere\n"
+    "  frame-safety    2  no touch outside the frame's pixels or of the records it reads\n"
     "Exit status:\n"
     "  0    nothing failed (warnings allowed)\n"
     "  1    a check failed, crashed or timed out\n"
     "  2    bad input: a missing or empty plug-in, an unknown check, a bad option\n"
     "  130  interrupted (Ctrl-C)";
-
-// A number from lowest to highest; what it is named in the message.
-CLI::Validator NumberBetween(double lowest, double highest, const char* what) {
-    const auto check = [lowest, highest, what](std::string& word) -> std::string {
-        double value = 0.0;
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (error == std::errc() && end == word.data() + word.size() && value >= lowest &&
-            value <= highest)
-            return "";
-        char range[64];
-        std::snprintf(range, sizeof range, "%g to %g", lowest, highest);
-        return "'" + word + "' is not a number of " + what + " from " + range;
-    };
-    return CLI::Validator(check, "");
-}
 
 CLI::Validator WholeNumber() {
     const auto check = [](std::string& word) -> std::string {
