@@ -85,6 +85,14 @@ void OpenDisplay(host::Host& host) {
     host.PressKey(OpenKey);
 }
 
+std::optional<CheckOutcome> LoadQuietlyAndOpen(host::Host& host, const std::string& path) {
+    if (host::Result<> loaded = host.Load(path); !loaded)
+        return LoadFailure(loaded.error());
+    host.log.SetRecording(false);
+    OpenDisplay(host);
+    return std::nullopt;
+}
+
 FrameBench::Drawn FrameBench::DrawAll(host::Host& host, SeededRandom* garbage) {
     Drawn drawn;
     drawn.digest = 0xCBF29CE484222325ull;

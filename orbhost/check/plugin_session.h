@@ -39,6 +39,9 @@ host::AircraftState CalmAircraft(SeededRandom& random);
 // The plug-in started, its StartHook run and the open key pressed: its window, if it opens
 // one, is open.
 void OpenDisplay(host::Host& host);
+// The plug-in at path loaded into host, the call log off, and its display opened as
+// OpenDisplay opens it; the check's outcome when the load failed.
+std::optional<CheckOutcome> LoadQuietlyAndOpen(host::Host& host, const std::string& path);
 
 // The frames of the open windows, kept from frame to frame as a host keeps them, each laid
 // as a run lays it, or with its pixels against the no-access page at their start. A touch

@@ -48,10 +48,8 @@ CheckOutcome CheckCallingConvention(const CheckContext& context) {
         else
             findings.Warn(text);
     };
-    if (host::Result<> loaded = host.Load(context.plugin); !loaded)
-        return LoadFailure(loaded.error());
-    host.log.SetRecording(false);
-    OpenDisplay(host);
+    if (std::optional<CheckOutcome> failed = LoadQuietlyAndOpen(host, context.plugin))
+        return *failed;
     if (auto fault = FaultOutcome(host, "at start-up"))
         return *fault;
 

@@ -39,12 +39,9 @@ void Fly(host::Host& host, std::uint64_t seed, bool garbage, Flown& flown) {
 Flown FlyFresh(const CheckContext& context, bool garbage) {
     Flown flown;
     host::Host host;
-    if (host::Result<> loaded = host.Load(context.plugin); !loaded) {
-        flown.fault = LoadFailure(loaded.error());
+    flown.fault = LoadQuietlyAndOpen(host, context.plugin);
+    if (flown.fault)
         return flown;
-    }
-    host.log.SetRecording(false);
-    OpenDisplay(host);
     Fly(host, context.seed, garbage, flown);
     return flown;
 }
@@ -70,12 +67,9 @@ std::string Fingerprint(const Flown& flown) {
 Flown FlyAfterKill(const CheckContext& context) {
     Flown flown;
     host::Host host;
-    if (host::Result<> loaded = host.Load(context.plugin); !loaded) {
-        flown.fault = LoadFailure(loaded.error());
+    flown.fault = LoadQuietlyAndOpen(host, context.plugin);
+    if (flown.fault)
         return flown;
-    }
-    host.log.SetRecording(false);
-    OpenDisplay(host);
     Flown first;
     Fly(host, context.seed, false, first);
     while (!host.windows().empty() && !host.faulted())

@@ -36,12 +36,9 @@ struct Flown {
 Flown Fly(const CheckContext& context, const Placed& placed) {
     Flown flown;
     host::Host host;
-    if (host::Result<> loaded = host.Load(context.plugin); !loaded) {
-        flown.fault = LoadFailure(loaded.error());
+    flown.fault = LoadQuietlyAndOpen(host, context.plugin);
+    if (flown.fault)
         return flown;
-    }
-    host.log.SetRecording(false);
-    OpenDisplay(host);
     SeededRandom random(context.seed);
     FrameBench bench(placed.placement);
     for (int frame = 0; frame < FramesBeforeKeys + FramesAfterKeys && !host.faulted(); ++frame) {
