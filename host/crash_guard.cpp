@@ -91,6 +91,16 @@ void Forbid(const char* what, std::uintptr_t address) {
     EndProcess(guard.abandonedStatus);
 }
 
+std::uintptr_t CallerAddress(void* returnAddress) {
+    return reinterpret_cast<std::uintptr_t>(returnAddress);
+}
+
+void ForbidCall(const char* format, long value, void* returnAddress) {
+    char what[96];
+    std::snprintf(what, sizeof what, format, value);
+    Forbid(what, CallerAddress(returnAddress));
+}
+
 bool ClaimElsewhere() {
     return !guard.elsewhere.claimed.exchange(true);
 }

@@ -96,6 +96,11 @@ extern const char* const EntryCallName;
 // plug-in is being loaded or unloaded), the last words are said and the process ends; on a
 // thread other than the host's, it is that thread's finding and the thread is held.
 [[noreturn]] void Forbid(const char* what, std::uintptr_t address);
+// Forbid, for a trap of a function the plug-in called: what in the words format makes of the
+// function's argument ("called exit(%ld)"), at the address the trap returns to.
+[[noreturn]] void ForbidCall(const char* format, long value, void* returnAddress);
+// The address a trap returns to, as Forbid takes it.
+std::uintptr_t CallerAddress(void* returnAddress);
 // Keeps a finding of a thread other than the host's for the host's thread, where none is
 // kept already, and holds the thread.
 [[noreturn]] void FindElsewhere(FaultKind kind, const char* what, std::uintptr_t address);

@@ -8,7 +8,6 @@
 
 #include "host/platform/crash_guard_state.h"
 
-#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
@@ -21,40 +20,31 @@ namespace host {
 
 namespace {
 
-std::uintptr_t Address(void* returnAddress) {
-    return reinterpret_cast<std::uintptr_t>(returnAddress);
-}
-
-[[noreturn]] void Called(const char* format, long value, void* returnAddress) {
-    char what[96];
-    std::snprintf(what, sizeof what, format, value);
-    Forbid(what, Address(returnAddress));
-}
-
 [[noreturn]] void TrapExit(int status) {
-    Called("called exit(%ld)", status, __builtin_return_address(0));
+    ForbidCall("called exit(%ld)", status, __builtin_return_address(0));
 }
 
 [[noreturn]] void TrapUnderscoreExit(int status) {
-    Called("called _exit(%ld)", status, __builtin_return_address(0));
+    ForbidCall("called _exit(%ld)", status, __builtin_return_address(0));
 }
 
 [[noreturn]] void TrapCapitalExit(int status) {
-    Called("called _Exit(%ld)", status, __builtin_return_address(0));
+    ForbidCall("called _Exit(%ld)", status, __builtin_return_address(0));
 }
 
 [[noreturn]] void TrapQuickExit(int status) {
-    Called("called quick_exit(%ld)", status, __builtin_return_address(0));
+    ForbidCall("called quick_exit(%ld)", status, __builtin_return_address(0));
 }
 
 [[noreturn]] void TrapAbort() {
-    Forbid("called abort()", Address(__builtin_return_address(0)));
+    Forbid("called abort()", CallerAddress(__builtin_return_address(0)));
 }
 
 [[noreturn]] void TrapThreadExit(void* value) {
     if (!OnCallingThread())
         pthread_exit(value);
-    Forbid("called pthread_exit() on the host's thread", Address(__builtin_return_address(0)));
+    Forbid("called pthread_exit() on the host's thread",
+           CallerAddress(__builtin_return_address(0)));
 }
 
 struct Trap {

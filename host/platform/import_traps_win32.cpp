@@ -42,17 +42,6 @@ Family FamilyOf(const char* module) {
     return Family::None;
 }
 
-std::uintptr_t Address(void* returnAddress) {
-    return reinterpret_cast<std::uintptr_t>(returnAddress);
-}
-
-// The words of what the plug-in called, with its argument.
-[[noreturn]] void Called(const char* format, long value, void* returnAddress) {
-    char what[96];
-    std::snprintf(what, sizeof what, format, value);
-    Forbid(what, Address(returnAddress));
-}
-
 bool IsThisProcess(HANDLE process) {
     return process == GetCurrentProcess() || GetProcessId(process) == GetCurrentProcessId();
 }
@@ -67,39 +56,39 @@ template <typename Fn> Fn NativeFunction(const char* name) {
 }
 
 void WINAPI TrapExitProcess(UINT code) {
-    Called("called ExitProcess(%lu)", static_cast<long>(code), __builtin_return_address(0));
+    ForbidCall("called ExitProcess(%lu)", static_cast<long>(code), __builtin_return_address(0));
 }
 
 BOOL WINAPI TrapTerminateProcess(HANDLE process, UINT code) {
     if (!IsThisProcess(process))
         return TerminateProcess(process, code);
-    Called("called TerminateProcess(%lu) on its own process", static_cast<long>(code),
-           __builtin_return_address(0));
+    ForbidCall("called TerminateProcess(%lu) on its own process", static_cast<long>(code),
+               __builtin_return_address(0));
 }
 
 void WINAPI TrapExitThread(DWORD code) {
     if (!OnCallingThread())
         ExitThread(code);
-    Called("called ExitThread(%lu) on the host's thread", static_cast<long>(code),
-           __builtin_return_address(0));
+    ForbidCall("called ExitThread(%lu) on the host's thread", static_cast<long>(code),
+               __builtin_return_address(0));
 }
 
 void WINAPI TrapFreeLibraryAndExitThread(HMODULE module, DWORD code) {
     if (!OnCallingThread())
         FreeLibraryAndExitThread(module, code);
-    Called("called FreeLibraryAndExitThread(%lu) on the host's thread", static_cast<long>(code),
-           __builtin_return_address(0));
+    ForbidCall("called FreeLibraryAndExitThread(%lu) on the host's thread", static_cast<long>(code),
+               __builtin_return_address(0));
 }
 
 BOOL WINAPI TrapTerminateThread(HANDLE thread, DWORD code) {
     if (!IsHostThread(thread))
         return TerminateThread(thread, code);
-    Called("called TerminateThread(%lu) on the host's thread", static_cast<long>(code),
-           __builtin_return_address(0));
+    ForbidCall("called TerminateThread(%lu) on the host's thread", static_cast<long>(code),
+               __builtin_return_address(0));
 }
 
 void WINAPI TrapRtlExitUserProcess(NTSTATUS status) {
-    Called("called RtlExitUserProcess(0x%lx)", status, __builtin_return_address(0));
+    ForbidCall("called RtlExitUserProcess(0x%lx)", status, __builtin_return_address(0));
 }
 
 // Without a process, the system's own way to end every other thread of this one.
@@ -107,33 +96,33 @@ NTSTATUS WINAPI TrapNtTerminateProcess(HANDLE process, NTSTATUS status) {
     using TerminateFn = NTSTATUS(WINAPI*)(HANDLE, NTSTATUS);
     if (process != nullptr && !IsThisProcess(process))
         return NativeFunction<TerminateFn>("NtTerminateProcess")(process, status);
-    Called("called NtTerminateProcess(0x%lx) on its own process", status,
-           __builtin_return_address(0));
+    ForbidCall("called NtTerminateProcess(0x%lx) on its own process", status,
+               __builtin_return_address(0));
 }
 
 void __cdecl TrapExit(int status) {
-    Called("called exit(%ld)", status, __builtin_return_address(0));
+    ForbidCall("called exit(%ld)", status, __builtin_return_address(0));
 }
 
 void __cdecl TrapUnderscoreExit(int status) {
-    Called("called _exit(%ld)", status, __builtin_return_address(0));
+    ForbidCall("called _exit(%ld)", status, __builtin_return_address(0));
 }
 
 void __cdecl TrapCapitalExit(int status) {
-    Called("called _Exit(%ld)", status, __builtin_return_address(0));
+    ForbidCall("called _Exit(%ld)", status, __builtin_return_address(0));
 }
 
 void __cdecl TrapQuickExit(int status) {
-    Called("called quick_exit(%ld)", status, __builtin_return_address(0));
+    ForbidCall("called quick_exit(%ld)", status, __builtin_return_address(0));
 }
 
 void __cdecl TrapAbort() {
-    Forbid("called abort()", Address(__builtin_return_address(0)));
+    Forbid("called abort()", CallerAddress(__builtin_return_address(0)));
 }
 
 // The runtime's end after a runtime error.
 void __cdecl TrapRuntimeErrorExit(int error) {
-    Called("called _amsg_exit(%ld)", error, __builtin_return_address(0));
+    ForbidCall("called _amsg_exit(%ld)", error, __builtin_return_address(0));
 }
 
 LPTOP_LEVEL_EXCEPTION_FILTER WINAPI
