@@ -6,9 +6,9 @@
 #include "orbhost/batch/run.h"
 #include "orbhost/check/check_command.h"
 #include "orbhost/compare/compare_command.h"
-#include "orbhost/failure.h"
 #include "orbhost/live/live_mode.h"
-#include "orbhost/options.h"
+#include "orbhost/messages/failure.h"
+#include "orbhost/options/options.h"
 
 #include <cstdio>
 #include <new>

@@ -5,9 +5,9 @@
 #include "orbhost/batch/call_listing.h"
 #include "orbhost/batch/frame_record.h"
 #include "orbhost/batch/progress_bar.h"
+#include "orbhost/hosting/event_delivery.h"
 #include "orbhost/output/file_writing.h"
 #include "orbhost/output/png_writer.h"
-#include "orbhost/scenario/event_delivery.h"
 #include "orbhost/scenario/interpolation.h"
 #include "orbhost/scenario/scenario_text.h"
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "host/result.h"
-#include "orbhost/batch/draw_hook_times.h"
+#include "orbhost/hosting/program_host.h"
+#include "orbhost/messages/draw_hook_times.h"
 #include "orbhost/output/animation_recorder.h"
-#include "orbhost/program_host.h"
 #include "orbhost/scenario/scenario.h"
 #include "orbhost/screen/contact_sheet.h"
 

@@ -3,7 +3,7 @@
 // output written into the output folder.
 #pragma once
 
-#include "orbhost/options.h"
+#include "orbhost/options/options.h"
 
 namespace orbhost {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "orbhost/batch/player.h"
-#include "orbhost/options.h"
+#include "orbhost/options/options.h"
 #include "orbhost/scenario/scenario.h"
 
 #include <cstdint>

@@ -10,9 +10,9 @@
 #include "orbhost/check/report_json.h"
 #include "orbhost/check/report_junit.h"
 #include "orbhost/check/report_text.h"
-#include "orbhost/exit_status.h"
-#include "orbhost/failure.h"
-#include "orbhost/message_text.h"
+#include "orbhost/messages/exit_status.h"
+#include "orbhost/messages/failure.h"
+#include "orbhost/messages/message_text.h"
 #include "orbhost/output/file_writing.h"
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "host/path_text.h"
 #include "orbhost/check/check_registry.h"
-#include "orbhost/exit_status.h"
-#include "orbhost/number_option.h"
+#include "orbhost/messages/exit_status.h"
+#include "orbhost/options/number_option.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 #include "orbhost/compare/compare_command.h"
 
 #include "orbhost/compare/comparison.h"
-#include "orbhost/message_text.h"
+#include "orbhost/messages/message_text.h"
 
 #include <CLI/CLI.hpp>
 

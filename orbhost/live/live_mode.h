@@ -1,7 +1,7 @@
 // orbhost --live: the host's screen in a window of the platform's, flown with the keys.
 #pragma once
 
-#include "orbhost/options.h"
+#include "orbhost/options/options.h"
 
 namespace orbhost {
 

@@ -1,6 +1,6 @@
 #include "orbhost/live/live_session.h"
 
-#include "orbhost/scenario/event_delivery.h"
+#include "orbhost/hosting/event_delivery.h"
 #include "orbhost/scenario/interpolation.h"
 
 #include <algorithm>

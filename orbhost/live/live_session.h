@@ -3,11 +3,11 @@
 // screen is drawn as batch mode draws a picture. Everything delivered can be recorded.
 #pragma once
 
+#include "orbhost/hosting/program_host.h"
 #include "orbhost/live/flight_model.h"
 #include "orbhost/live/flight_path.h"
 #include "orbhost/live/live_window.h"
 #include "orbhost/live/recording.h"
-#include "orbhost/program_host.h"
 #include "orbhost/scenario/scenario.h"
 
 #include <cstdint>

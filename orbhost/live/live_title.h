@@ -2,7 +2,7 @@
 // state, and what the plug-in's draw hook cost over the last second.
 #pragma once
 
-#include "orbhost/batch/draw_hook_times.h"
+#include "orbhost/messages/draw_hook_times.h"
 
 #include <string>
 

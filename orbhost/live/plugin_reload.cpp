@@ -1,6 +1,6 @@
 #include "orbhost/live/plugin_reload.h"
 
-#include "orbhost/message_text.h"
+#include "orbhost/messages/message_text.h"
 
 #include <cstdio>
 

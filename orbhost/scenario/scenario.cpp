@@ -1,6 +1,6 @@
 #include "orbhost/scenario/scenario.h"
 
-#include "orbhost/message_text.h"
+#include "orbhost/messages/message_text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
-#include "orbhost/batch/draw_hook_times.h"
 #include "orbhost/batch/frame_record.h"
+#include "orbhost/messages/draw_hook_times.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "host/platform/platform.h"
 #include "orbhost/batch/player.h"
+#include "orbhost/hosting/program_host.h"
 #include "orbhost/live/live_session.h"
-#include "orbhost/program_host.h"
 #include "tests/support/stdout_capture.h"
 
 #include <gtest/gtest.h>

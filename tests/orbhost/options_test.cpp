@@ -1,5 +1,5 @@
-#include "orbhost/exit_status.h"
-#include "orbhost/options.h"
+#include "orbhost/messages/exit_status.h"
+#include "orbhost/options/options.h"
 
 #include <gtest/gtest.h>
 

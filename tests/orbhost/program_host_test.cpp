@@ -1,8 +1,8 @@
 // The program's host with the real plug-in: the display window on the screen, and the
 // errors of a start that cannot be made.
 #include "host/platform/platform.h"
-#include "orbhost/batch/plugin_report.h"
-#include "orbhost/program_host.h"
+#include "orbhost/hosting/program_host.h"
+#include "orbhost/messages/plugin_report.h"
 #include "orbhost/screen/outside_view.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // orb_hud_guide SCENARIO PLUGIN FONTS OUT: flies the scenario to its end with the plug-in,
 // then writes the display's window from the last frame as a guide that names its parts.
+#include "orbhost/hosting/event_delivery.h"
+#include "orbhost/hosting/program_host.h"
 #include "orbhost/output/png_writer.h"
-#include "orbhost/program_host.h"
-#include "orbhost/scenario/event_delivery.h"
 #include "orbhost/scenario/interpolation.h"
 #include "orbhost/scenario/scenario_file.h"
 #include "tools/hud_guide/callouts.h"

@@ -4,7 +4,7 @@
 // failure for a median frame longer than a whole frame at 60 Hz.
 #include "orbhost/check/checks/checks.h"
 #include "orbhost/check/plugin_session.h"
-#include "orbhost/program_host.h"
+#include "orbhost/hosting/program_host.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "orbhost/message_text.h"
+#include "orbhost/messages/message_text.h"
 
 #include <cstdio>
 

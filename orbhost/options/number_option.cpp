@@ -1,4 +1,4 @@
-#include "orbhost/number_option.h"
+#include "orbhost/options/number_option.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The one way orbhost reports what stopped it: a line on standard error, then its status.
 #pragma once
 
-#include "orbhost/exit_status.h"
+#include "orbhost/messages/exit_status.h"
 
 #include <string>
 

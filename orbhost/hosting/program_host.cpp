@@ -1,9 +1,9 @@
-#include "orbhost/program_host.h"
+#include "orbhost/hosting/program_host.h"
 
 #include "host/path_text.h"
 #include "host/platform/platform.h"
 #include "host/stdout_redirect.h"
-#include "orbhost/message_text.h"
+#include "orbhost/messages/message_text.h"
 #include "orbhost/scenario/interpolation.h"
 #include "orbhost/screen/compositing.h"
 #include "orbhost/screen/outside_view.h"

@@ -1,9 +1,9 @@
-#include "orbhost/options.h"
+#include "orbhost/options/options.h"
 
 #include "host/path_text.h"
 #include "host/platform/platform.h"
-#include "orbhost/exit_status.h"
-#include "orbhost/number_option.h"
+#include "orbhost/messages/exit_status.h"
+#include "orbhost/options/number_option.h"
 #include "orbhost/output/animation_recorder.h"
 
 #include <CLI/CLI.hpp>

@@ -1,4 +1,4 @@
-#include "orbhost/batch/plugin_report.h"
+#include "orbhost/messages/plugin_report.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "orbhost/scenario/event_delivery.h"
+#include "orbhost/hosting/event_delivery.h"
 
 #include <cstdio>
 

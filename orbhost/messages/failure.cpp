@@ -1,6 +1,6 @@
-#include "orbhost/failure.h"
+#include "orbhost/messages/failure.h"
 
-#include "orbhost/message_text.h"
+#include "orbhost/messages/message_text.h"
 
 #include <cstdio>
 

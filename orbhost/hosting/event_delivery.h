@@ -2,7 +2,7 @@
 // window both play them.
 #pragma once
 
-#include "orbhost/program_host.h"
+#include "orbhost/hosting/program_host.h"
 #include "orbhost/scenario/scenario.h"
 
 namespace orbhost {

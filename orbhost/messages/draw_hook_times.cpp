@@ -1,4 +1,4 @@
-#include "orbhost/batch/draw_hook_times.h"
+#include "orbhost/messages/draw_hook_times.h"
 
 #include <algorithm>
 #include <cmath>
