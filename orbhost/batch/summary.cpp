@@ -1,6 +1,7 @@
 #include "orbhost/batch/summary.h"
 
 #include "host/path_text.h"
+#include "orbhost/messages/draw_hook_summary.h"
 #include "orbhost/output/output_folder.h"
 
 #include <cstdio>
@@ -32,18 +33,6 @@ std::string WrittenText(const RunWritten& written) {
     std::string text = parts.front();
     for (std::size_t i = 1; i < parts.size(); ++i)
         text += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
-    return text;
-}
-
-std::string DrawHookSummary(const DrawHookSplit& times) {
-    if (times.whole.count() == 0)
-        return "";
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "; DrawHook median %.1f us, worst %.1f us; own median %.1f us, host services "
-                  "median %.1f us",
-                  times.whole.Median(), times.whole.worst(), times.own.Median(),
-                  times.services.Median());
     return text;
 }
 

@@ -26,10 +26,6 @@ struct RunWritten {
 // out/animation.frames": each thing written once, with its place.
 std::string WrittenText(const RunWritten& written);
 
-// "; DrawHook median 48.2 us, worst 97.0 us; own median 6.4 us, host services median
-// 41.8 us", or empty without times.
-std::string DrawHookSummary(const DrawHookSplit& times);
-
 // animationFrames is 0 without an animation.
 void PrintSummary(const PlayResult& played, bool sheet, bool animation,
                   std::uint32_t animationFrames, double seconds, const Options& options);

@@ -1,10 +1,10 @@
 // A live flight's recording read back as a scenario: every frame's aircraft bit for bit at
 // its frame time and the events at theirs, on disk during the flight too; and the live
 // window's title.
-#include "orbhost/batch/summary.h"
 #include "orbhost/live/live_title.h"
 #include "orbhost/live/recording.h"
 #include "orbhost/live/recording_file.h"
+#include "orbhost/messages/draw_hook_summary.h"
 #include "orbhost/output/file_writing.h"
 #include "orbhost/scenario/interpolation.h"
 #include "orbhost/scenario/scenario_text.h"
