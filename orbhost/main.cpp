@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     if (!read.run) {
         std::fputs(read.output.c_str(), stdout);
         if (!read.error.empty()) {
-            Fail(read.error);
+            Warn(read.error);
             std::fputs("usage: orbhost [OPTIONS] SCENARIO (orbhost --help for more)\n", stderr);
         }
         return read.status;

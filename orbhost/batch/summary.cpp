@@ -2,6 +2,8 @@
 
 #include "host/path_text.h"
 #include "orbhost/messages/draw_hook_summary.h"
+#include "orbhost/messages/failure.h"
+#include "orbhost/messages/formatted.h"
 #include "orbhost/output/output_folder.h"
 
 #include <cstdio>
@@ -46,12 +48,10 @@ void PrintSummary(const PlayResult& played, bool sheet, bool animation,
         written.animation = animationFrames;
         written.animationPath = out + AnimationFile;
     }
-    std::fprintf(stderr,
-                 "orbhost: %s drawn in %.1f s; %s; the plug-in's output in %s%s, "
-                 "the frames in %s%s%s\n",
-                 Counted(played.frames, "frame").c_str(), seconds, WrittenText(written).c_str(),
-                 out.c_str(), LogFile, out.c_str(), FramesFile,
-                 DrawHookSummary(played.drawHookTimes).c_str());
+    Warn(Formatted("%s drawn in %.1f s; %s; the plug-in's output in %s%s, the frames in %s%s%s",
+                   Counted(played.frames, "frame").c_str(), seconds, WrittenText(written).c_str(),
+                   out.c_str(), LogFile, out.c_str(), FramesFile,
+                   DrawHookSummary(played.drawHookTimes).c_str()));
 }
 
 void PrintInterrupted(const PlayResult& played, const Scenario& scenario, const Options& options,
@@ -60,14 +60,13 @@ void PrintInterrupted(const PlayResult& played, const Scenario& scenario, const 
         options.animation > 0 ? "no contact sheet and no animation" : "no contact sheet";
     const std::string out = host::PathText(options.out / "");
     const std::int64_t frames = LastFrameOf(scenario) + 1;
-    std::fprintf(stderr,
-                 "orbhost: %s after %lld of %lld frames (%s of %s); %s in %s, "
-                 "the plug-in's output in %s%s and the frames in %s%s are complete; %s\n",
-                 how, static_cast<long long>(played.frames), static_cast<long long>(frames),
-                 Seconds(static_cast<double>(played.frames - 1) / scenario.rate).c_str(),
-                 Seconds(static_cast<double>(frames - 1) / scenario.rate).c_str(),
-                 Counted(played.pictures, "picture").c_str(), out.c_str(), out.c_str(), LogFile,
-                 out.c_str(), FramesFile, unmade);
+    Warn(Formatted("%s after %lld of %lld frames (%s of %s); %s in %s, "
+                   "the plug-in's output in %s%s and the frames in %s%s are complete; %s",
+                   how, static_cast<long long>(played.frames), static_cast<long long>(frames),
+                   Seconds(static_cast<double>(played.frames - 1) / scenario.rate).c_str(),
+                   Seconds(static_cast<double>(frames - 1) / scenario.rate).c_str(),
+                   Counted(played.pictures, "picture").c_str(), out.c_str(), out.c_str(), LogFile,
+                   out.c_str(), FramesFile, unmade));
 }
 
 } // namespace orbhost

@@ -89,7 +89,7 @@ int RunCheckCommand(const std::vector<std::string>& words) {
     if (!read.run) {
         std::fputs(read.output.c_str(), stdout);
         if (!read.error.empty()) {
-            Fail(read.error);
+            Warn(read.error);
             std::fputs("usage: orbhost check PLUGIN [OPTIONS] (orbhost check --help for more)\n",
                        stderr);
         }

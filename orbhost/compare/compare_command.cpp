@@ -1,6 +1,7 @@
 #include "orbhost/compare/compare_command.h"
 
 #include "orbhost/compare/comparison.h"
+#include "orbhost/messages/failure.h"
 #include "orbhost/messages/message_text.h"
 
 #include <CLI/CLI.hpp>
@@ -32,10 +33,6 @@ struct CompareOptions {
     std::filesystem::path diff;
 };
 
-void PrintError(const std::string& line) {
-    std::fprintf(stderr, "orbhost: %s\n", EscapedText(line).c_str());
-}
-
 // An empty --diff would mean no diff folder at all, whether written "--diff=" (which the
 // parser takes for a missing value) or "--diff" and an empty word: refused as a run refuses
 // its empty values.
@@ -60,11 +57,11 @@ int Run(const CompareOptions& options) {
     const host::Result<Comparison> comparison =
         Compare(options.expected, options.actual, options.diff);
     if (!comparison) {
-        PrintError(comparison.error());
+        Warn(comparison.error());
         return CompareBadInput;
     }
     for (const std::string& error : comparison->errors)
-        PrintError(error);
+        Warn(error);
     for (const std::string& line : comparison->lines)
         std::printf("%s\n", EscapedText(line).c_str());
     return comparison->status;
@@ -89,7 +86,7 @@ int RunCompareCommand(const std::vector<std::string>& arguments) {
                    "name: the expected picture dimmed, the differing pixels in magenta")
         ->type_name("DIR");
     if (DiffValueEmpty(arguments)) {
-        PrintError("--diff: the value is empty");
+        Warn("--diff: the value is empty");
         PrintUsage();
         return CompareBadInput;
     }
@@ -101,16 +98,16 @@ int RunCompareCommand(const std::vector<std::string>& arguments) {
         std::fputs(app.help().c_str(), stdout);
         return CompareSame;
     } catch (const CLI::ParseError& error) {
-        PrintError(error.what());
+        Warn(error.what());
         PrintUsage();
         return CompareBadInput;
     }
     try {
         return Run(options);
     } catch (const std::bad_alloc&) {
-        PrintError("out of memory");
+        Warn("out of memory");
     } catch (const std::exception& error) {
-        PrintError(error.what());
+        Warn(error.what());
     }
     return CompareBadInput;
 }

@@ -1,6 +1,8 @@
 #include "orbhost/hosting/event_delivery.h"
 
-#include <cstdio>
+#include "orbhost/messages/failure.h"
+
+#include <string>
 
 namespace orbhost {
 
@@ -12,8 +14,7 @@ bool DeliverEvent(const Event& event, ProgramHost& host) {
     case EventKind::Mouse:
         if (host.MouseInWindow(event.a, event.b))
             return true;
-        std::fprintf(stderr, "orbhost: no window is open for the mouse event of line %d\n",
-                     event.line);
+        Warn("no window is open for the mouse event of line " + std::to_string(event.line));
         return false;
     case EventKind::Screen:
         host.SetScreen(event.a, event.b);

@@ -3,7 +3,7 @@
 #include "host/path_text.h"
 #include "host/platform/platform.h"
 #include "host/stdout_redirect.h"
-#include "orbhost/messages/message_text.h"
+#include "orbhost/messages/failure.h"
 #include "orbhost/scenario/interpolation.h"
 #include "orbhost/screen/compositing.h"
 #include "orbhost/screen/outside_view.h"
@@ -44,9 +44,7 @@ ProgramHost::ProgramHost(std::filesystem::path fontFolder) : fontFolder_(std::mo
     host_.log.SetRecording(false);
     host_.onLoadFont = [this](unsigned char* record) { LoadFont(record); };
     host_.onUnloadFont = [this](unsigned char* record) { UnloadFont(record); };
-    host_.onWarning = [](host::PluginWarning, const std::string& text) {
-        std::fprintf(stderr, "orbhost: %s\n", EscapedText(text).c_str());
-    };
+    host_.onWarning = [](host::PluginWarning, const std::string& text) { Warn(text); };
     host_.onDrawText = [this](host::Frame* frame, unsigned char* record, std::int32_t x,
                               std::int32_t y, std::uint32_t colour,
                               const char* text) { DrawText(frame, record, x, y, colour, text); };

@@ -16,7 +16,7 @@
 #include "orbhost/messages/draw_hook_times.h"
 #include "orbhost/messages/exit_status.h"
 #include "orbhost/messages/failure.h"
-#include "orbhost/messages/message_text.h"
+#include "orbhost/messages/formatted.h"
 #include "orbhost/messages/plugin_report.h"
 #include "orbhost/output/file_writing.h"
 #include "orbhost/output/png_writer.h"
@@ -185,8 +185,7 @@ Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, PluginRel
         // from the next, or the flight ends.
         if (session.faulted()) {
             if (session.fault()->kind == host::FaultKind::Interrupted) {
-                std::fprintf(stderr, "orbhost: %s: %s\n", reload.Name().c_str(),
-                             EscapedText(host::FaultText(*session.fault())).c_str());
+                Warn(reload.Name() + ": " + host::FaultText(*session.fault()));
                 flown.interrupted = true;
                 break;
             }
@@ -257,17 +256,17 @@ Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, PluginRel
 }
 
 void PrintSummary(const Flown& flown) {
-    std::fprintf(stderr, "orbhost: %s%lld frames in %.1f s, %.1f frames/s%s\n",
-                 flown.interrupted ? "interrupted; " : "", static_cast<long long>(flown.frames),
-                 flown.seconds, flown.seconds > 0.0 ? flown.frames / flown.seconds : 0.0,
-                 DrawHookSummary(flown.hookTimes).c_str());
+    Warn(Formatted("%s%lld frames in %.1f s, %.1f frames/s%s",
+                   flown.interrupted ? "interrupted; " : "", static_cast<long long>(flown.frames),
+                   flown.seconds, flown.seconds > 0.0 ? flown.frames / flown.seconds : 0.0,
+                   DrawHookSummary(flown.hookTimes).c_str()));
 }
 
 // The host's own font for the help panel; null, after saying why, without one.
 std::optional<Font> HelpFont(const std::filesystem::path& fontFolder) {
     host::Result<Font> font = ReadFontFile(fontFolder / HelpFontFile);
     if (!font) {
-        std::fprintf(stderr, "orbhost: no key help: %s\n", EscapedText(font.error()).c_str());
+        Warn("no key help: " + font.error());
         return std::nullopt;
     }
     return std::move(*font);
@@ -332,8 +331,7 @@ int RunLive(const Options& options) {
         // Where a call cannot be stopped, the process ends inside it: the recording and the
         // screenshot are finished first, with the frame being drawn.
         const host::LastWords ending([&](const host::PluginFault& fault) {
-            std::fprintf(stderr, "orbhost: %s: %s\n", reload.Name().c_str(),
-                         EscapedText(host::FaultText(fault)).c_str());
+            Warn(reload.Name() + ": " + host::FaultText(fault));
             if (recordingFile)
                 if (const host::Result<> finished =
                         recordingFile->Finish(*recording, session.TimeOf(session.frame()));

@@ -1,8 +1,7 @@
 #include "orbhost/live/plugin_reload.h"
 
-#include "orbhost/messages/message_text.h"
-
-#include <cstdio>
+#include "orbhost/messages/failure.h"
+#include "orbhost/messages/formatted.h"
 
 namespace orbhost {
 
@@ -75,10 +74,7 @@ bool PluginReload::TakeCopy(LiveSession& session) {
     if (state == BuildCopy::State::Copied)
         return Load(session, copy);
     copies_.RemoveAllBut(loaded_, good_);
-    std::fprintf(
-        stderr,
-        "orbhost: %s: the file changed while it was copied; tried again once it holds still\n",
-        Name().c_str());
+    Warn(Name() + ": the file changed while it was copied; tried again once it holds still");
     return false;
 }
 
@@ -106,7 +102,7 @@ bool PluginReload::Load(LiveSession& session, const host::Result<std::filesystem
     }
     copies_.RemoveAllBut(loaded_, good_);
     if (!error.empty())
-        std::fprintf(stderr, "orbhost: %s: %s\n", Name().c_str(), EscapedText(error).c_str());
+        Warn(Name() + ": " + error);
     return true;
 }
 
@@ -116,8 +112,7 @@ bool PluginReload::GoBack(LiveSession& session) {
     const int faultedNumber = loadNumber_;
     justLoaded_ = false;
     if (good_.empty()) {
-        std::fprintf(stderr, "orbhost: %s: %s; there is no earlier build to go back to\n",
-                     faulted.c_str(), EscapedText(host::FaultText(fault)).c_str());
+        Warn(faulted + ": " + host::FaultText(fault) + "; there is no earlier build to go back to");
         return false;
     }
     loaded_ = good_;
@@ -128,9 +123,8 @@ bool PluginReload::GoBack(LiveSession& session) {
     const std::string why = flying     ? ""
                             : reloaded ? host::FaultText(*session.fault())
                                        : reloaded.error();
-    std::fprintf(stderr, "orbhost: %s: %s; back to load %d%s\n", faulted.c_str(),
-                 EscapedText(host::FaultText(fault)).c_str(), loadNumber_,
-                 flying ? "" : (", which cannot be flown either: " + EscapedText(why)).c_str());
+    Warn(faulted + ": " + host::FaultText(fault) + "; back to load " + std::to_string(loadNumber_) +
+         (flying ? "" : ", which cannot be flown either: " + why));
     const char* verb = fault.kind == host::FaultKind::Crashed     ? " crashed"
                        : fault.kind == host::FaultKind::Hung      ? " hung"
                        : fault.kind == host::FaultKind::Forbidden ? " did what it must not"
@@ -146,8 +140,8 @@ void PluginReload::FrameShown() {
     if (!justLoaded_)
         return;
     const std::chrono::duration<double> since = Clock::now() - changeSeen_;
-    std::fprintf(stderr, "orbhost: %s: first frame %.2f s after the change was seen\n",
-                 Name().c_str(), since.count());
+    Warn(Formatted("%s: first frame %.2f s after the change was seen", Name().c_str(),
+                   since.count()));
     justLoaded_ = false;
 }
 

@@ -6,8 +6,12 @@
 
 namespace orbhost {
 
-int Fail(const std::string& what, int status) {
+void Warn(const std::string& what) {
     std::fprintf(stderr, "orbhost: %s\n", EscapedText(what).c_str());
+}
+
+int Fail(const std::string& what, int status) {
+    Warn(what);
     return status;
 }
 

@@ -1,4 +1,5 @@
-// The one way orbhost reports what stopped it: a line on standard error, then its status.
+// The one way orbhost tells what stopped it or what it noticed: a line on standard error,
+// and for what stops it, then its status.
 #pragma once
 
 #include "orbhost/messages/exit_status.h"
@@ -7,7 +8,10 @@
 
 namespace orbhost {
 
-// Prints "orbhost: WHAT" with control characters escaped; returns status.
+// Prints "orbhost: WHAT" with control characters escaped.
+void Warn(const std::string& what);
+
+// Warns of what; returns status.
 int Fail(const std::string& what, int status = ExitRunFailed);
 
 } // namespace orbhost
