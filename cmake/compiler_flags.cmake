@@ -1,5 +1,8 @@
-# Flags shared by every target of the project: exact IEEE arithmetic and warnings as
-# errors on both toolchains.
+# Flags shared by every target of the project and of the tools built beside it: C++20 as
+# the standard has it, exact IEEE arithmetic and warnings as errors on both toolchains.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
 add_compile_options(-ffp-contract=off)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
