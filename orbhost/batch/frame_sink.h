@@ -38,8 +38,7 @@ class FrameSink {
     virtual bool Before(std::int64_t frame, ProgramHost& host) = 0;
     // The frame, drawn without a fault. The first failure of an output stops the run after
     // the frame, and the outputs after it in the list do not take the frame.
-    virtual host::Result<> Take(const FrameFacts& facts, ProgramHost& host,
-                                PlayResult& played) = 0;
+    virtual host::Result<> Take(const FrameFacts& facts, ProgramHost& host, PlayResult& played) = 0;
     // Once the run stops, however it stopped, the last output first; kept is false when
     // the run failed and none of its files are to stay.
     virtual host::Result<> Stop(bool kept) = 0;

@@ -23,9 +23,7 @@ class FrameClock {
     // The scenario outlives the clock.
     explicit FrameClock(const Scenario& scenario) : scenario_(scenario) {}
 
-    double TimeOf(std::int64_t frame) const {
-        return static_cast<double>(frame) / scenario_.rate;
-    }
+    double TimeOf(std::int64_t frame) const { return static_cast<double>(frame) / scenario_.rate; }
 
     // The events due by the frame that earlier calls did not hand out, in the scenario's
     // order. Asked for frames in rising order, it hands out every event once, at its

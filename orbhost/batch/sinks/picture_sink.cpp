@@ -18,7 +18,8 @@ class Pictures final : public FrameSink {
     host::Result<> Take(const FrameFacts& facts, ProgramHost& host, PlayResult& played) override {
         if (facts.number % every_ != 0)
             return host::Done{};
-        host::Result<> written = WritePng(folder_ / PictureName(facts.number), host.screen(), list_);
+        host::Result<> written =
+            WritePng(folder_ / PictureName(facts.number), host.screen(), list_);
         played.pictures += written ? 1 : 0;
         return written;
     }
