@@ -1,5 +1,7 @@
 #include "orbhost/batch/frame_record.h"
 
+#include "orbhost/scenario/scenario_text.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -46,7 +48,7 @@ std::string FrameRecordLine(const FrameFacts& facts) {
            Double(a.orientation[0]) + "," + Double(a.orientation[1]) + "," +
            Double(a.orientation[2]) + "," + Float(a.airspeed) + "," + Float(a.heightAboveGround) +
            "," + Float(a.heading) + "," + Float(a.verticalSpeed) + "," +
-           Joined(facts.events, [](const std::string& event) { return event; }) + "," +
+           Joined(facts.events, EventText) + "," +
            Joined(facts.drawn,
                   [](host::WindowHandle window) {
                       char text[16];

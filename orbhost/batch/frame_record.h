@@ -2,23 +2,11 @@
 // the host handed the plug-in, what it delivered and what the plug-in took to draw.
 #pragma once
 
-#include "host/host.h"
+#include "orbhost/batch/frame_sink.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace orbhost {
-
-struct FrameFacts {
-    std::int64_t number = 0;
-    double time = 0.0;
-    host::AircraftState aircraft;          // as the getters hand it out
-    std::vector<std::string> events;       // delivered before the frame, in order
-    std::vector<host::WindowHandle> drawn; // the windows whose DrawHook ran
-    double drawHookMicroseconds = 0.0;     // all of them together
-    double ownMicroseconds = 0.0;          // of that, the plug-in's own part
-};
 
 // The header line, with its newline.
 std::string FrameRecordHeader();

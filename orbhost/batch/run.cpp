@@ -6,6 +6,8 @@
 #include "host/stdout_redirect.h"
 #include "orbhost/batch/player.h"
 #include "orbhost/batch/run_bounds.h"
+#include "orbhost/batch/run_plan.h"
+#include "orbhost/batch/sinks/sinks.h"
 #include "orbhost/batch/summary.h"
 #include "orbhost/messages/failure.h"
 #include "orbhost/messages/plugin_report.h"
@@ -18,10 +20,11 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace orbhost {
 
@@ -30,32 +33,41 @@ namespace {
 constexpr const char* LabelFontName = "FTASCI10.RAW";
 
 // Before anything runs: a sheet too large to be a picture is refused.
-host::Result<> SheetFits(const Scenario& scenario, const Options& options, const Font& labelFont) {
-    const PictureSize size =
-        SheetSizeOf(scenario, options.sheet, options.columns, labelFont.height);
+host::Result<> SheetFits(const RunPlan& plan, const Options& options, const Font& labelFont) {
+    const PictureSize size = SheetSizeOf(plan, options.columns, labelFont.height);
     if (PictureFits(size))
         return host::Done{};
-    return host::Failure{"a contact sheet of " +
-                         std::to_string(SheetFrameCount(LastFrameOf(scenario), options.sheet)) +
-                         " frames in " + std::to_string(options.columns) + " columns would be " +
-                         SizeText(size) + " pixels, more than a picture may have (" +
+    return host::Failure{"a contact sheet of " + std::to_string(plan.sheetFrames) + " frames in " +
+                         std::to_string(options.columns) + " columns would be " + SizeText(size) +
+                         " pixels, more than a picture may have (" +
                          std::to_string(LargestPicturePixels) + " pixels, " +
                          std::to_string(LargestPictureSide) +
                          " a side); choose fewer frames with --sheet or other --columns"};
 }
 
-// A picture of every Nth frame: the option's, or one a second of the scenario.
-int EveryOf(const Scenario& scenario, const Options& options) {
-    return options.every >= 0 ? options.every
-                              : std::max(1, static_cast<int>(std::lround(scenario.rate)));
+// The outputs that the options ask for, in the order in which each frame is written to them.
+std::vector<std::unique_ptr<FrameSink>> OutputsOf(const RunPlan& plan, const Options& options,
+                                                  AnimationRecorder* animation, OutputList* list) {
+    std::vector<std::unique_ptr<FrameSink>> outputs;
+    outputs.push_back(CallListingSink(options.out / CallsFile, list));
+    if (plan.every > 0)
+        outputs.push_back(PictureSink(options.out, plan, list));
+    if (animation != nullptr)
+        outputs.push_back(AnimationSink(*animation, plan));
+    if (plan.sheetFrames > 0)
+        outputs.push_back(SheetSink(plan));
+    outputs.push_back(FrameRecordSink(options.out / FramesFile, list));
+    outputs.push_back(LogFlushSink(options.out / LogFile));
+    outputs.push_back(ProgressSink(plan));
+    return outputs;
 }
 
 // The plug-in loaded and started on the scenario's screen, and played to; shut down on
 // return. The earlier run's files go only once the plug-in and its fonts are there.
-host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const Options& options,
-                                      OutputFolder& folder, PluginLog& log,
+host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const RunPlan& plan,
+                                      const Options& options, OutputFolder& folder, PluginLog& log,
                                       std::optional<AnimationRecorder>& animation,
-                                      int animationStep, const AbandonedPlay& abandoned) {
+                                      const AbandonedPlay& abandoned) {
     ProgramHost host(FontFolderOf(options));
     host.SetScreen(scenario.screenWidth, scenario.screenHeight);
     if (const host::Result<> started = host.Start(PluginOf(options)); !started) {
@@ -73,24 +85,21 @@ host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const Options& o
     std::fputs(DescribePlugin(host.host()).c_str(), stderr);
     if (options.animation > 0) {
         host::Result<AnimationRecorder> opened = AnimationRecorder::Open(
-            options.out / AnimationFile, animationStep / scenario.rate, folder.list());
+            options.out / AnimationFile, plan.animationStep / scenario.rate, folder.list());
         if (!opened)
             return host::Failure{opened.error()};
         animation.emplace(std::move(*opened));
     }
-    const int every = EveryOf(scenario, options);
-    return Play(scenario, host,
-                PlayOptions{options.out, every, options.sheet, options.out / CallsFile,
-                            options.out / FramesFile, options.out / LogFile,
-                            animation ? &*animation : nullptr, animationStep, folder.list()},
-                abandoned);
+    const std::vector<std::unique_ptr<FrameSink>> outputs =
+        OutputsOf(plan, options, animation ? &*animation : nullptr, folder.list());
+    return Play(scenario, host, plan, outputs, abandoned);
 }
 
 // The run with the plug-in's output in the log.
-host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const Options& options,
-                                      OutputFolder& folder,
+host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const RunPlan& plan,
+                                      const Options& options, OutputFolder& folder,
                                       std::optional<AnimationRecorder>& animation,
-                                      int animationStep, const AbandonedPlay& abandoned) {
+                                      const AbandonedPlay& abandoned) {
     const std::filesystem::path logPath = options.out / LogFile;
     host::Result<PluginLog> log = PluginLog::Open(logPath);
     if (!log)
@@ -103,7 +112,7 @@ host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const Options& o
     // play's own last words have flushed it.
     const host::LastWords listing([&log](const host::PluginFault&) { (void)log->Finish(); });
     host::Result<PlayResult> played =
-        StartAndPlay(scenario, options, folder, *log, animation, animationStep, abandoned);
+        StartAndPlay(scenario, plan, options, folder, *log, animation, abandoned);
     // What the plug-in wrote while it shut down goes into the log too; a log of a run that
     // did not start is never named, and goes.
     if (played && played->started)
@@ -118,12 +127,13 @@ host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const Options& o
 
 // The plug-in's fault, and what of the run is complete; the run's status.
 int TellFault(const PlayResult& played, const host::PluginFault& fault, const Scenario& scenario,
-              const Options& options) {
+              const RunPlan& plan, const Options& options) {
     const bool interrupted = fault.kind == host::FaultKind::Interrupted;
     const int status =
         Fail(host::FaultText(fault), interrupted ? ExitInterrupted : ExitPluginFault);
     if (played.started)
-        PrintInterrupted(played, scenario, options, interrupted ? "interrupted" : "stopped");
+        PrintInterrupted(played, scenario, plan.frames, options,
+                         interrupted ? "interrupted" : "stopped");
     return status;
 }
 
@@ -147,10 +157,8 @@ int RunBatch(const Options& options) {
     if (!read)
         return Fail(read.error(), ExitBadInput);
     const Scenario& scenario = *read;
-    const int animationStep = AnimationFrameStep(scenario.rate, options.animation);
-    if (const host::Result<> fits = RunFits(
-            scenario, RunShape{EveryOf(scenario, options), options.animation, animationStep});
-        !fits)
+    const RunPlan plan = PlanRun(scenario, options);
+    if (const host::Result<> fits = RunFits(plan); !fits)
         return Fail(fits.error(), ExitBadInput);
     std::optional<Font> labelFont;
     if (options.sheet > 0) {
@@ -158,7 +166,7 @@ int RunBatch(const Options& options) {
         if (!font)
             return Fail(font.error());
         labelFont = std::move(*font);
-        if (const host::Result<> fits = SheetFits(scenario, options, *labelFont); !fits)
+        if (const host::Result<> fits = SheetFits(plan, options, *labelFont); !fits)
             return Fail(fits.error(), ExitBadInput);
     }
     OutputFolder folder;
@@ -175,21 +183,21 @@ int RunBatch(const Options& options) {
         PlayResult unstarted;
         unstarted.started = false;
         if (!told)
-            TellFault(unstarted, fault, scenario, options);
+            TellFault(unstarted, fault, scenario, plan, options);
         RemoveOwnPartFiles(options.out);
     });
     const AbandonedPlay abandoned = [&](const PlayResult& playing, const host::PluginFault& fault) {
         told = true;
-        TellFault(playing, fault, scenario, options);
+        TellFault(playing, fault, scenario, plan, options);
     };
     const host::Result<PlayResult> played =
-        PlayToPlugin(scenario, options, folder, animation, animationStep, abandoned);
+        PlayToPlugin(scenario, plan, options, folder, animation, abandoned);
     if (!played)
         return Fail(played.error());
     if (played->fault)
-        return TellFault(*played, *played->fault, scenario, options);
+        return TellFault(*played, *played->fault, scenario, plan, options);
     if (played->interrupted) {
-        PrintInterrupted(*played, scenario, options);
+        PrintInterrupted(*played, scenario, plan.frames, options);
         return ExitInterrupted;
     }
     if (animation)

@@ -54,12 +54,11 @@ void PrintSummary(const PlayResult& played, bool sheet, bool animation,
                    DrawHookSummary(played.drawHookTimes).c_str()));
 }
 
-void PrintInterrupted(const PlayResult& played, const Scenario& scenario, const Options& options,
-                      const char* how) {
+void PrintInterrupted(const PlayResult& played, const Scenario& scenario, std::int64_t frames,
+                      const Options& options, const char* how) {
     const char* unmade =
         options.animation > 0 ? "no contact sheet and no animation" : "no contact sheet";
     const std::string out = host::PathText(options.out / "");
-    const std::int64_t frames = LastFrameOf(scenario) + 1;
     Warn(Formatted("%s after %lld of %lld frames (%s of %s); %s in %s, "
                    "the plug-in's output in %s%s and the frames in %s%s are complete; %s",
                    how, static_cast<long long>(played.frames), static_cast<long long>(frames),

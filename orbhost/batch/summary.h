@@ -31,7 +31,8 @@ void PrintSummary(const PlayResult& played, bool sheet, bool animation,
                   std::uint32_t animationFrames, double seconds, const Options& options);
 
 // how: "interrupted", or what else stopped the run short.
-void PrintInterrupted(const PlayResult& played, const Scenario& scenario, const Options& options,
-                      const char* how = "interrupted");
+// frames: all that the run would have played.
+void PrintInterrupted(const PlayResult& played, const Scenario& scenario, std::int64_t frames,
+                      const Options& options, const char* how = "interrupted");
 
 } // namespace orbhost

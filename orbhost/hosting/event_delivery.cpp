@@ -9,15 +9,15 @@ namespace orbhost {
 bool DeliverEvent(const Event& event, ProgramHost& host) {
     switch (event.kind) {
     case EventKind::Key:
-        host.host().PressKey(event.a);
+        host.host().PressKey(event.key);
         return true;
     case EventKind::Mouse:
-        if (host.MouseInWindow(event.a, event.b))
+        if (host.MouseInWindow(event.x, event.y))
             return true;
         Warn("no window is open for the mouse event of line " + std::to_string(event.line));
         return false;
     case EventKind::Screen:
-        host.SetScreen(event.a, event.b);
+        host.SetScreen(event.width, event.height);
         return true;
     case EventKind::StartHook:
         host.host().RunStartHook();

@@ -7,14 +7,6 @@
 
 namespace orbhost {
 
-// Frame times are n / rate; a time written in the scenario may lie a rounding step off.
-constexpr double TimeSlack = 1e-9;
-
-// Whether the event is due by the frame at time.
-inline bool EventDue(const Event& event, double time) {
-    return event.time <= time + TimeSlack;
-}
-
 // Hands the event to the host; false, after saying so on standard error, for a mouse
 // event while no window is open.
 bool DeliverEvent(const Event& event, ProgramHost& host);

@@ -1,6 +1,7 @@
 #include "orbhost/live/live_session.h"
 
 #include "orbhost/hosting/event_delivery.h"
+#include "orbhost/scenario/frame_clock.h"
 #include "orbhost/scenario/interpolation.h"
 
 #include <algorithm>
@@ -47,11 +48,7 @@ Scenario StandingStart() {
 }
 
 LiveSession::LiveSession(ProgramHost& host, const Scenario& scenario, Recording* recording)
-    : host_(host), scenario_(scenario), recording_(recording) {}
-
-double LiveSession::TimeOf(std::int64_t frame) const {
-    return static_cast<double>(frame) / scenario_.rate;
-}
+    : host_(host), scenario_(scenario), recording_(recording), clock_(scenario) {}
 
 FlightValues LiveSession::Lead(const PilotInput& pilot, double time, bool& changed) {
     if (!model_ && (Touched(pilot.controls) || time > scenario_.end + TimeSlack)) {
@@ -82,7 +79,7 @@ FlightValues LiveSession::Lead(const PilotInput& pilot, double time, bool& chang
 
 ProgramHost::FrameDrawn LiveSession::RunFrame(const PilotInput& pilot) {
     host::SetGuardFrame(frame_);
-    const double time = TimeOf(frame_);
+    const double time = clock_.TimeOf(frame_);
     bool changed = frame_ == 0;
     const FlightValues lead = Lead(pilot, time, changed);
     const std::optional<KeyFrame> added = path_.Follow(time, lead, changed);
@@ -90,11 +87,9 @@ ProgramHost::FrameDrawn LiveSession::RunFrame(const PilotInput& pilot) {
     if (recording_ != nullptr && added)
         recording_->KeyFrame(*added);
 
-    while (nextEvent_ < scenario_.events.size() && EventDue(scenario_.events[nextEvent_], time)) {
-        const Event& event = scenario_.events[nextEvent_++];
+    for (const Event& event : clock_.Due(frame_))
         if (DeliverEvent(event, host_))
             Record(time, event);
-    }
     for (const WindowInput& input : pilot.inputs)
         DeliverInput(input, time);
 
@@ -106,7 +101,7 @@ ProgramHost::FrameDrawn LiveSession::RunFrame(const PilotInput& pilot) {
 ProgramHost::FrameDrawn LiveSession::HoldFrame(const PilotInput& pilot) {
     // The frame held is the last that ran.
     host::SetGuardFrame(frame_ > 0 ? frame_ - 1 : 0);
-    const double time = TimeOf(frame_ > 0 ? frame_ - 1 : 0);
+    const double time = clock_.TimeOf(frame_ > 0 ? frame_ - 1 : 0);
     for (const WindowInput& input : pilot.inputs)
         DeliverInput(input, time);
     return host_.DrawFrame(true);
@@ -133,7 +128,7 @@ void LiveSession::DeliverInput(const WindowInput& input, double time) {
     switch (input.kind) {
     case InputKind::Key:
         host_.host().PressKey(input.a);
-        Record(time, Event{time, EventKind::Key, input.a, 0, 0});
+        Record(time, Event{.time = time, .kind = EventKind::Key, .key = input.a});
         return;
     case InputKind::Click: {
         // The newest window is drawn last and lies on top; a replay clicks in the newest.
@@ -147,7 +142,7 @@ void LiveSession::DeliverInput(const WindowInput& input, double time) {
         const std::int32_t x = input.a - hit->x, y = input.b - hit->y;
         host_.host().MouseEvent(hit->handle, 1, static_cast<std::uint32_t>(x),
                                 static_cast<std::uint32_t>(y));
-        Record(time, Event{time, EventKind::Mouse, x, y, 0});
+        Record(time, Event{.time = time, .kind = EventKind::Mouse, .x = x, .y = y});
         return;
     }
     case InputKind::Resize: {
@@ -156,7 +151,8 @@ void LiveSession::DeliverInput(const WindowInput& input, double time) {
         if (width == host_.screen().width && height == host_.screen().height)
             return;
         host_.SetScreen(width, height);
-        Record(time, Event{time, EventKind::Screen, width, height, 0});
+        Record(time,
+               Event{.time = time, .kind = EventKind::Screen, .width = width, .height = height});
         return;
     }
     case InputKind::Close:

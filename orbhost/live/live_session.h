@@ -8,6 +8,8 @@
 #include "orbhost/live/flight_path.h"
 #include "orbhost/live/live_window.h"
 #include "orbhost/live/recording.h"
+#include "orbhost/hosting/program_host.h"
+#include "orbhost/scenario/frame_clock.h"
 #include "orbhost/scenario/scenario.h"
 
 #include <cstdint>
@@ -59,7 +61,7 @@ class LiveSession {
 
     // The frame that runs next, and its time in seconds.
     std::int64_t frame() const { return frame_; }
-    double TimeOf(std::int64_t frame) const;
+    double TimeOf(std::int64_t frame) const { return clock_.TimeOf(frame); }
     bool flying() const { return model_.has_value(); }
 
   private:
@@ -71,8 +73,8 @@ class LiveSession {
     ProgramHost& host_;
     const Scenario& scenario_;
     Recording* recording_;
+    FrameClock clock_;
     std::int64_t frame_ = 0;
-    std::size_t nextEvent_ = 0;
     std::optional<FlightModel> model_;
     FlightPath path_;
     // What led the last frame: the scenario's key frame in force, or the controls.

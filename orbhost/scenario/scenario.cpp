@@ -199,21 +199,21 @@ void Parser::TakeEvent(const std::vector<std::string>& words, double time, int n
     for (std::size_t i = 3; i < words.size(); ++i)
         if (FieldOf(unused, words[i]) != nullptr || words[i] == "inverted")
             throw SharedLine(what);
-    Event event{time, EventKind::StartHook, 0, 0, number};
+    Event event{.time = time, .kind = EventKind::StartHook, .line = number};
     if (what == "key") {
         ExpectCount(words, 3, 1, "at SECONDS key CODE");
         event.kind = EventKind::Key;
-        event.a = KeyCodeOf(words[3]);
+        event.key = KeyCodeOf(words[3]);
     } else if (what == "mouse") {
         ExpectCount(words, 3, 2, "at SECONDS mouse X Y");
         event.kind = EventKind::Mouse;
-        event.a = IntegerOf(words[3], "mouse x");
-        event.b = IntegerOf(words[4], "mouse y");
+        event.x = IntegerOf(words[3], "mouse x");
+        event.y = IntegerOf(words[4], "mouse y");
     } else if (what == "screen") {
         ExpectCount(words, 3, 2, "at SECONDS screen WIDTH HEIGHT");
         event.kind = EventKind::Screen;
-        event.a = ScreenSideOf(words[3]);
-        event.b = ScreenSideOf(words[4]);
+        event.width = ScreenSideOf(words[3]);
+        event.height = ScreenSideOf(words[4]);
     } else {
         ExpectCount(words, 3, 0, "at SECONDS starthook");
     }

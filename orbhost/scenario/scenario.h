@@ -39,12 +39,15 @@ struct KeyFrame {
 
 enum class EventKind { Key, Mouse, Screen, StartHook };
 
+// Each kind of event holds its own fields; the others stay 0.
 struct Event {
     double time;
     EventKind kind;
-    std::int32_t a = 0; // key code, mouse x or screen width
-    std::int32_t b = 0; // mouse y or screen height
-    int line = 0;
+    std::int32_t key = 0;      // Key: the key's code
+    std::int32_t x = 0, y = 0; // Mouse: the point in the newest window
+    std::int32_t width = 0;    // Screen: the screen's new size
+    std::int32_t height = 0;
+    int line = 0; // of the scenario file; 0 for an event that no file gave
 };
 
 struct Scenario {

@@ -13,11 +13,11 @@ std::string ExactNumber(double value) {
 std::string EventText(const Event& event) {
     switch (event.kind) {
     case EventKind::Key:
-        return "key " + std::to_string(event.a);
+        return "key " + std::to_string(event.key);
     case EventKind::Mouse:
-        return "mouse " + std::to_string(event.a) + " " + std::to_string(event.b);
+        return "mouse " + std::to_string(event.x) + " " + std::to_string(event.y);
     case EventKind::Screen:
-        return "screen " + std::to_string(event.a) + " " + std::to_string(event.b);
+        return "screen " + std::to_string(event.width) + " " + std::to_string(event.height);
     case EventKind::StartHook:
         break;
     }

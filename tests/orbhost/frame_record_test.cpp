@@ -30,7 +30,9 @@ TEST(FrameRecord, OneFieldForEachHeaderAndValuesThatReadBackExactly) {
     facts.aircraft.attitude[0] = 0.1;
     facts.aircraft.attitude[2] = -3.141592653589793;
     facts.aircraft.airspeed = 123.45f;
-    facts.events = {"key 87", "mouse 390 -4"};
+    const Event events[] = {Event{.time = 1.0, .kind = EventKind::Key, .key = 87},
+                            Event{.time = 1.0, .kind = EventKind::Mouse, .x = 390, .y = -4}};
+    facts.events = events;
     facts.drawn = {0x100, 0x101};
     facts.drawHookMicroseconds = 36.66;
     facts.ownMicroseconds = 6.04;

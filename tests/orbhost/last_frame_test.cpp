@@ -1,4 +1,4 @@
-#include "orbhost/batch/player.h"
+#include "orbhost/scenario/frame_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ TEST(LastFrame, EveryEventFallsOnAFrame) {
         scenario.rate = c.rate;
         scenario.end = c.end;
         for (const double time : c.eventTimes)
-            scenario.events.push_back(Event{time, EventKind::Key, 87, 0, 1});
+            scenario.events.push_back(
+                Event{.time = time, .kind = EventKind::Key, .key = 87, .line = 1});
         EXPECT_EQ(LastFrameOf(scenario), c.lastFrame) << "rate " << c.rate << ", end " << c.end;
     }
 }

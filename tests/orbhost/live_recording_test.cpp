@@ -66,11 +66,14 @@ TEST(LiveRecording, ReadsBackAsTheSameFlightAndEvents) {
             recording.KeyFrame(frame);
             const double time = frame.time;
             if (frame.time == 10.0 / rate)
-                recording.Deliver(time, Event{time, EventKind::Key, 87, 0, 0});
+                recording.Deliver(time, Event{.time = time, .kind = EventKind::Key, .key = 87});
             if (frame.time == 50.0 / rate) {
-                recording.Deliver(time, Event{time, EventKind::Mouse, 390, 10, 0});
-                recording.Deliver(time, Event{time, EventKind::Screen, 640, 480, 0});
-                recording.Deliver(time, Event{time, EventKind::StartHook, 0, 0, 0});
+                recording.Deliver(time,
+                                  Event{.time = time, .kind = EventKind::Mouse, .x = 390, .y = 10});
+                recording.Deliver(
+                    time,
+                    Event{.time = time, .kind = EventKind::Screen, .width = 640, .height = 480});
+                recording.Deliver(time, Event{.time = time, .kind = EventKind::StartHook});
             }
         }
         const std::string text = recording.Finish((Frames - 1) / rate);
@@ -91,12 +94,12 @@ TEST(LiveRecording, ReadsBackAsTheSameFlightAndEvents) {
         ASSERT_EQ(scenario.events.size(), 4u);
         EXPECT_EQ(scenario.events[0].time, 10.0 / rate);
         EXPECT_EQ(scenario.events[0].kind, EventKind::Key);
-        EXPECT_EQ(scenario.events[0].a, 87);
+        EXPECT_EQ(scenario.events[0].key, 87);
         EXPECT_EQ(scenario.events[1].kind, EventKind::Mouse);
-        EXPECT_EQ(scenario.events[1].a, 390);
-        EXPECT_EQ(scenario.events[1].b, 10);
+        EXPECT_EQ(scenario.events[1].x, 390);
+        EXPECT_EQ(scenario.events[1].y, 10);
         EXPECT_EQ(scenario.events[2].kind, EventKind::Screen);
-        EXPECT_EQ(scenario.events[2].a, 640);
+        EXPECT_EQ(scenario.events[2].width, 640);
         EXPECT_EQ(scenario.events[3].kind, EventKind::StartHook);
         EXPECT_EQ(scenario.events[3].time, 50.0 / rate);
     }
@@ -174,7 +177,7 @@ TEST(LiveRecording, OnDiskDuringTheFlightPlaysAsItStands) {
     ASSERT_TRUE(file.Update(recording, 2.0)); // a shorter end over a longer one
     expectPlays(2.0, 1);
     recording.KeyFrame(KeyFrame{2.5, FlightValues{}});
-    recording.Deliver(2.5, Event{2.5, EventKind::Key, 87, 0, 0});
+    recording.Deliver(2.5, Event{.time = 2.5, .kind = EventKind::Key, .key = 87});
     ASSERT_TRUE(file.Update(recording, 3.0));
     expectPlays(3.0, 2);
 

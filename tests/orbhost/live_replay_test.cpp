@@ -5,8 +5,10 @@
 
 #include "host/platform/platform.h"
 #include "orbhost/batch/player.h"
-#include "orbhost/hosting/program_host.h"
+#include "orbhost/batch/sinks/sinks.h"
 #include "orbhost/live/live_session.h"
+#include "orbhost/hosting/program_host.h"
+#include "orbhost/scenario/frame_clock.h"
 #include "tests/support/stdout_capture.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +134,13 @@ TEST(LiveReplay, BatchModePlaysTheRecordingToTheSamePictures) {
         program.SetScreen(recorded->screenWidth, recorded->screenHeight);
         const host::Result<> started = program.Start(Plugin());
         ASSERT_TRUE(started) << started.error();
-        played = Play(*recorded, program, PlayOptions{folder, 1, 0, "", "", ""});
+        Options options;
+        options.every = 1;
+        options.sheet = 0;
+        const RunPlan plan = PlanRun(*recorded, options);
+        std::vector<std::unique_ptr<FrameSink>> outputs;
+        outputs.push_back(PictureSink(folder, plan, nullptr));
+        played = Play(*recorded, program, plan, outputs);
     });
     ASSERT_TRUE(played) << played.error();
     EXPECT_EQ(played->frames, Frames);

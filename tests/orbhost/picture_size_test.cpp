@@ -1,4 +1,5 @@
-#include "orbhost/batch/player.h"
+#include "orbhost/batch/run_plan.h"
+#include "orbhost/scenario/frame_clock.h"
 #include "orbhost/screen/contact_sheet.h"
 #include "orbhost/screen/image.h"
 
@@ -7,6 +8,16 @@
 #include <stdexcept>
 
 using namespace orbhost;
+
+namespace {
+
+RunPlan SheetPlan(const Scenario& scenario, int frames) {
+    Options options;
+    options.sheet = frames;
+    return PlanRun(scenario, options);
+}
+
+} // namespace
 
 TEST(PictureSize, PicturesBeyondTheBoundAreSeenNotWrapped) {
     struct Case {
@@ -62,8 +73,9 @@ TEST(PictureSize, ASheetSizeIsCountedIn64Bits) {
     tall.screenWidth = 24;
     tall.screenHeight = 8192;
     tall.end = 15;
-    tall.events.push_back(Event{0.5, EventKind::Screen, 1024, 768, 3});
-    const PictureSize sheet = SheetSizeOf(tall, 16, 16, 10);
+    tall.events.push_back(
+        Event{.time = 0.5, .kind = EventKind::Screen, .width = 1024, .height = 768, .line = 3});
+    const PictureSize sheet = SheetSizeOf(SheetPlan(tall, 16), 16, 10);
     // Gaps of 8 around each cell and under each label.
     EXPECT_EQ(sheet.width, 8 + 16 * (512 + 8));
     EXPECT_EQ(sheet.height, 8 + (512 + 10 + 8 + 8));
@@ -72,8 +84,8 @@ TEST(PictureSize, ASheetSizeIsCountedIn64Bits) {
     Scenario many;
     many.rate = 30;
     many.end = 300;
-    EXPECT_FALSE(PictureFits(SheetSizeOf(many, 7000, 4, 10)));
-    EXPECT_TRUE(PictureFits(SheetSizeOf(many, 20, 4, 10)));
+    EXPECT_FALSE(PictureFits(SheetSizeOf(SheetPlan(many, 7000), 4, 10)));
+    EXPECT_TRUE(PictureFits(SheetSizeOf(SheetPlan(many, 20), 4, 10)));
     // More sheet frames than the run has are the frames it has.
     Scenario brief;
     brief.end = 0.1;

@@ -1,11 +1,8 @@
 // A run's writes bounded before it starts: every flight the live window can record plays
 // with the default options, and the runs that would take days are refused with the figure.
 #include "orbhost/batch/run_bounds.h"
-#include "orbhost/output/animation_recorder.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
 
 using namespace orbhost;
 
@@ -20,10 +17,12 @@ Scenario Flight(double rate, std::int32_t width, std::int32_t height, double end
     return scenario;
 }
 
-// The shape of a run with these options; every -1 is the default, a picture a second.
-RunShape Shape(const Scenario& scenario, int every, int animation) {
-    const int each = every >= 0 ? every : std::max(1, static_cast<int>(std::lround(scenario.rate)));
-    return RunShape{each, animation, AnimationFrameStep(scenario.rate, animation)};
+// The plan of a run with these options; every -1 is the default, a picture a second.
+RunPlan Plan(const Scenario& scenario, int every, int animation) {
+    Options options;
+    options.every = every;
+    options.animation = animation;
+    return PlanRun(scenario, options);
 }
 
 } // namespace
@@ -54,7 +53,7 @@ TEST(RunBounds, AcceptEveryRecordedFlightAndRefuseRunsOfDays) {
         {Flight(1000.0, 1024, 768, 86400.0), -1, 50, "4320001 frames"},
     };
     for (const Case& c : cases) {
-        const host::Result<> fits = RunFits(c.scenario, Shape(c.scenario, c.every, c.animation));
+        const host::Result<> fits = RunFits(Plan(c.scenario, c.every, c.animation));
         if (*c.error == '\0')
             EXPECT_TRUE(fits) << c.scenario.rate << " " << c.scenario.end << ": " << fits.error();
         else
@@ -65,8 +64,8 @@ TEST(RunBounds, AcceptEveryRecordedFlightAndRefuseRunsOfDays) {
 
 TEST(RunBounds, CountTheLargestScreenThatTheScenarioChangesTo) {
     Scenario scenario = Flight(1000.0, 16, 16, 86400.0);
-    EXPECT_TRUE(RunFits(scenario, Shape(scenario, -1, 0)));
-    scenario.events.push_back(Event{1.0, EventKind::Screen, 8192, 8192});
-    EXPECT_NE(RunFits(scenario, Shape(scenario, -1, 0)).error().find("86401 pictures"),
-              std::string::npos);
+    EXPECT_TRUE(RunFits(Plan(scenario, -1, 0)));
+    scenario.events.push_back(
+        Event{.time = 1.0, .kind = EventKind::Screen, .width = 8192, .height = 8192});
+    EXPECT_NE(RunFits(Plan(scenario, -1, 0)).error().find("86401 pictures"), std::string::npos);
 }

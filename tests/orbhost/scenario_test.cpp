@@ -54,15 +54,15 @@ TEST(Scenario, ReadsEveryKindOfLine) {
 
     ASSERT_EQ(s.events.size(), 5u);
     EXPECT_EQ(s.events[0].kind, EventKind::Key);
-    EXPECT_EQ(s.events[0].a, 87);
+    EXPECT_EQ(s.events[0].key, 87);
     EXPECT_EQ(s.events[0].line, 6);
-    EXPECT_EQ(s.events[1].a, 65);
+    EXPECT_EQ(s.events[1].key, 65);
     EXPECT_EQ(s.events[2].kind, EventKind::Mouse);
-    EXPECT_EQ(s.events[2].a, 390);
-    EXPECT_EQ(s.events[2].b, -4);
+    EXPECT_EQ(s.events[2].x, 390);
+    EXPECT_EQ(s.events[2].y, -4);
     EXPECT_EQ(s.events[3].kind, EventKind::Screen);
-    EXPECT_EQ(s.events[3].a, 640);
-    EXPECT_EQ(s.events[3].b, 480);
+    EXPECT_EQ(s.events[3].width, 640);
+    EXPECT_EQ(s.events[3].height, 480);
     EXPECT_EQ(s.events[4].kind, EventKind::StartHook);
     EXPECT_EQ(s.events[4].time, 3.0);
 }

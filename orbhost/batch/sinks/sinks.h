@@ -1,0 +1,45 @@
+// The outputs of a batch run, one file each: a run lists those its options ask for (see
+// frame_sink.h), in the order in which each frame is written to them.
+#pragma once
+
+#include "host/result.h"
+#include "orbhost/batch/frame_sink.h"
+#include "orbhost/batch/run_plan.h"
+#include "orbhost/output/animation_recorder.h"
+#include "orbhost/output/output_list.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace orbhost {
+
+// The host's calls in the first frame that a window of the plug-in's draws, listed into file.
+std::unique_ptr<FrameSink> CallListingSink(std::filesystem::path file, OutputList* list);
+
+// A picture of every plan.every-th frame in folder, each named by PictureName.
+std::unique_ptr<FrameSink> PictureSink(std::filesystem::path folder, const RunPlan& plan,
+                                       OutputList* list);
+// The name of frame n's picture: frame_00042.png.
+std::string PictureName(std::int64_t frame);
+
+// Every plan.animationStep-th frame added to the animation.
+std::unique_ptr<FrameSink> AnimationSink(AnimationRecorder& animation, const RunPlan& plan);
+
+// The thumbnails of the contact sheet's frames, into the play's result.
+std::unique_ptr<FrameSink> SheetSink(const RunPlan& plan);
+
+// A line of every frame in file, which appears once the run stops unfailed.
+std::unique_ptr<FrameSink> FrameRecordSink(std::filesystem::path file, OutputList* list);
+
+// Standard output, which goes to log, flushed after every frame.
+std::unique_ptr<FrameSink> LogFlushSink(std::filesystem::path log);
+// Flushes standard output; fails with the error that writing it to log met. earlierError
+// is the reason an earlier flush found, for an error that this flush sees without one.
+host::Result<> FlushLog(const std::filesystem::path& log, int earlierError = 0);
+
+// The frames played so far, on the progress line while the run plays.
+std::unique_ptr<FrameSink> ProgressSink(const RunPlan& plan);
+
+} // namespace orbhost
