@@ -3,10 +3,10 @@
 #pragma once
 
 #include "host/result.h"
-#include "orbhost/messages/draw_hook_times.h"
 #include "orbhost/batch/frame_sink.h"
 #include "orbhost/batch/run_plan.h"
 #include "orbhost/hosting/program_host.h"
+#include "orbhost/messages/draw_hook_times.h"
 #include "orbhost/scenario/scenario.h"
 #include "orbhost/screen/contact_sheet.h"
 

@@ -8,7 +8,6 @@
 #include "orbhost/live/flight_path.h"
 #include "orbhost/live/live_window.h"
 #include "orbhost/live/recording.h"
-#include "orbhost/hosting/program_host.h"
 #include "orbhost/scenario/frame_clock.h"
 #include "orbhost/scenario/scenario.h"
 

@@ -6,8 +6,8 @@
 #include "host/platform/platform.h"
 #include "orbhost/batch/player.h"
 #include "orbhost/batch/sinks/sinks.h"
-#include "orbhost/live/live_session.h"
 #include "orbhost/hosting/program_host.h"
+#include "orbhost/live/live_session.h"
 #include "orbhost/scenario/frame_clock.h"
 #include "tests/support/stdout_capture.h"
 

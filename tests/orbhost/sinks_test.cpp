@@ -74,8 +74,8 @@ TEST(Sinks, PicturesOfEveryNthFrameAndTheSheetsFramesSpreadEvenly) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"frame_00000.png", "frame_00004.png",
-                                               "frame_00008.png"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"frame_00000.png", "frame_00004.png", "frame_00008.png"}));
 
     const std::unique_ptr<FrameSink> sheet = SheetSink(PlanOf(0, 3, 0));
     const Fed laid = Feed(*sheet, host);

@@ -1,7 +1,7 @@
 #include "orbhost/batch/call_listing.h"
 #include "orbhost/batch/sinks/sinks.h"
-#include "orbhost/output/file_writing.h"
 #include "orbhost/hosting/program_host.h"
+#include "orbhost/output/file_writing.h"
 
 #include <string>
 
