@@ -75,7 +75,7 @@ host::Result<> FilesApart(const Options& options) {
 bool Quits(const std::vector<WindowInput>& inputs) {
     return std::any_of(inputs.begin(), inputs.end(), [](const WindowInput& input) {
         return input.kind == InputKind::Close ||
-               (input.kind == InputKind::Key && input.a == keys::Escape);
+               (input.kind == InputKind::Key && input.key == keys::Escape);
     });
 }
 
@@ -130,15 +130,15 @@ bool TakeHostKeys(const std::vector<WindowInput>& inputs, LivePace& pace, bool& 
     for (const WindowInput& input : inputs) {
         if (input.kind != InputKind::Key)
             continue;
-        if (input.a == keys::P) {
+        if (input.key == keys::P) {
             pace.TogglePause();
             changed = true;
-        } else if (input.a == keys::S) {
+        } else if (input.key == keys::S) {
             pace.ToggleSlow();
             changed = true;
-        } else if (input.a == keys::Period) {
+        } else if (input.key == keys::Period) {
             pace.Step();
-        } else if (input.a == keys::F1) {
+        } else if (input.key == keys::F1) {
             help = !help;
         }
     }
@@ -172,8 +172,8 @@ Flown Fly(LiveWindow& window, ProgramHost& host, LiveSession& session, PluginRel
         }
         for (const WindowInput& input : inputs)
             if (input.kind == InputKind::Resize) {
-                clientWidth = input.a;
-                clientHeight = input.b;
+                clientWidth = input.size.width;
+                clientHeight = input.size.height;
             }
         bool retitle = TakeHostKeys(inputs, pace, help);
         const PilotInput pilot{ControlsOf(HeldFlightKeys(window), inputs), inputs};
