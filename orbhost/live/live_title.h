@@ -3,7 +3,9 @@
 #pragma once
 
 #include "orbhost/batch/draw_hook_times.h"
+#include "orbhost/program_host.h"
 
+#include <chrono>
 #include <string>
 
 namespace orbhost {
@@ -35,5 +37,32 @@ std::string LiveTitle(const TitleState& state, const HookTimes& times, double ra
 
 // The title before the first frame.
 std::string FirstLiveTitle();
+
+// The title's figures, counted frame by frame over each second, and its words.
+class TitleMeter {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // The first second starts at start.
+    TitleMeter(std::string plugin, double rate, Clock::time_point start);
+
+    // After each frame shown, at now: true when the title has something new to say, the
+    // display opened for the first time or a second's figures.
+    bool Count(const ProgramHost::FrameDrawn& drawn, bool displayOpen, Clock::time_point now);
+    // The build flown, and why the newest is not; problem is empty when it is.
+    void SetPlugin(std::string plugin, std::string problem);
+    void SetPace(bool paused, bool slow);
+
+    std::string Title() const;
+
+  private:
+    double rate_;
+    TitleState state_;
+    HookTimes lastSecond_;
+    double framesPerSecond_ = 0.0;
+    Clock::time_point secondStart_;
+    DrawHookSplit second_;
+    int frames_ = 0; // shown since the second started
+};
 
 } // namespace orbhost

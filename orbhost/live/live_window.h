@@ -63,8 +63,8 @@ class LiveWindow {
     virtual std::vector<WindowInput> TakeInput() = 0;
     // Whether a key is held down now.
     virtual bool Held(std::int32_t key) const = 0;
-    // Waits until the moment has come, answering the platform's messages meanwhile; returns
-    // early once the pilot has asked to quit.
+    // Waits until the moment of the loop's clock has come, answering the platform's messages
+    // meanwhile; returns early once the pilot has asked to quit.
     virtual void WaitUntil(std::chrono::steady_clock::time_point moment) = 0;
     // Whether input not yet taken asks to quit: Esc, or the window being closed.
     virtual bool QuitAsked() const = 0;

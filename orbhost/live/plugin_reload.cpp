@@ -57,7 +57,7 @@ host::Result<> PluginReload::StartCopy(const FileStamp& stamp) {
     const host::Result<std::filesystem::path> place = copies_.NextPlace();
     if (!place)
         return host::Failure{place.error()};
-    copying_.emplace(copies_.original(), stamp, *place);
+    copying_.emplace(copies_.original(), stamp, *place, thread_);
     return host::Done{};
 }
 
@@ -142,10 +142,10 @@ bool PluginReload::GoBack(LiveSession& session) {
     return flying;
 }
 
-void PluginReload::FrameShown() {
+void PluginReload::FrameShown(Clock::time_point now) {
     if (!justLoaded_)
         return;
-    const std::chrono::duration<double> since = Clock::now() - changeSeen_;
+    const std::chrono::duration<double> since = now - changeSeen_;
     std::fprintf(stderr, "orbhost: %s: first frame %.2f s after the change was seen\n",
                  Name().c_str(), since.count());
     justLoaded_ = false;
