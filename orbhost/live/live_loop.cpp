@@ -65,7 +65,7 @@ Flown Fly(const FlightParts& parts, double rate) {
     LivePace pace(rate);
     bool help = false;
     const Clock::time_point first = clock.Now();
-    TitleMeter meter(reload.Name(), rate, first);
+    TitleMeter meter(reload.Name(), rate);
     ClientSize client(window.Client());
     Image shown;
     for (;;) {

@@ -50,8 +50,7 @@ std::string FirstLiveTitle() {
     return std::string("orbhost") + Dot + KeysHint;
 }
 
-TitleMeter::TitleMeter(std::string plugin, double rate, Clock::time_point start)
-    : rate_(rate), secondStart_(start) {
+TitleMeter::TitleMeter(std::string plugin, double rate) : rate_(rate) {
     state_.plugin = std::move(plugin);
 }
 
@@ -64,8 +63,12 @@ bool TitleMeter::Count(const ProgramHost::FrameDrawn& drawn, bool displayOpen,
         state_.displayOpened = true;
         changed = true;
     }
+    if (!secondStart_) {
+        secondStart_ = now;
+        return changed;
+    }
     ++frames_;
-    const double elapsed = std::chrono::duration<double>(now - secondStart_).count();
+    const double elapsed = std::chrono::duration<double>(now - *secondStart_).count();
     if (elapsed >= 1.0) {
         lastSecond_ = SummariseHookTimes(second_);
         framesPerSecond_ = frames_ / elapsed;

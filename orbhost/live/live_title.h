@@ -6,6 +6,7 @@
 #include "orbhost/program_host.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace orbhost {
@@ -43,11 +44,12 @@ class TitleMeter {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // The first second starts at start.
-    TitleMeter(std::string plugin, double rate, Clock::time_point start);
+    TitleMeter(std::string plugin, double rate);
 
     // After each frame shown, at now: true when the title has something new to say, the
-    // display opened for the first time or a second's figures.
+    // display opened for the first time or a second's figures. The first frame starts the
+    // first second, as the last frame of each second starts the next: the rate counts the
+    // frames after the start, which at 30 frames a second are 30.
     bool Count(const ProgramHost::FrameDrawn& drawn, bool displayOpen, Clock::time_point now);
     // The build flown, and why the newest is not; problem is empty when it is.
     void SetPlugin(std::string plugin, std::string problem);
@@ -60,7 +62,7 @@ class TitleMeter {
     TitleState state_;
     HookTimes lastSecond_;
     double framesPerSecond_ = 0.0;
-    Clock::time_point secondStart_;
+    std::optional<Clock::time_point> secondStart_; // none before the first frame
     DrawHookSplit second_;
     int frames_ = 0; // shown since the second started
 };
