@@ -67,9 +67,8 @@ Flight FlyScript(const char* scenarioText, const std::filesystem::path& plugin, 
     EXPECT_TRUE(copy) << copy.error();
     if (!copy)
         return flight;
-    ScriptedWindow& window =
-        flight.window.emplace(ClientArea{scenario->screenWidth, scenario->screenHeight},
-                              std::move(script));
+    ScriptedWindow& window = flight.window.emplace(
+        ClientArea{scenario->screenWidth, scenario->screenHeight}, std::move(script));
     host::CaptureStdout([&] {
         ProgramHost host(Fonts());
         host.SetScreen(scenario->screenWidth, scenario->screenHeight);
@@ -77,10 +76,11 @@ Flight FlyScript(const char* scenarioText, const std::filesystem::path& plugin, 
         ASSERT_TRUE(started) << started.error();
         LiveSession session(host, *scenario, nullptr);
         RecordingOnDisk onDisk(nullptr, nullptr);
-        flight.flown = Fly(FlightParts{window, window.clock(), host, session, reload, helpFont,
-                                       onDisk},
-                           scenario->rate);
+        flight.flown =
+            Fly(FlightParts{window, window.clock(), host, session, reload, helpFont, onDisk},
+                scenario->rate);
     });
+    EXPECT_FALSE(window.ranOver()) << "the flight did not end on the script's last input";
     return flight;
 }
 
@@ -114,7 +114,8 @@ TEST_F(LiveLoop, TheHostsKeysPaceTheFlightAsTheTitleSays) {
         double seconds;
         std::vector<const char*> titleHas;
         std::vector<const char*> titleLacks;
-        std::int64_t stillFrom; // from this turn on, each frame shown as the one before it; -1: none
+        std::int64_t
+            stillFrom; // from this turn on, each frame shown as the one before it; -1: none
     };
     const Case cases[] = {
         {"Esc ends the flight before the frame it comes in",

@@ -22,6 +22,9 @@ std::uint64_t Digest(const Image& image) {
     return digest;
 }
 
+// How long past the script's last input a loop may fly before the window is closed on it.
+constexpr std::int64_t RunOverTurns = 1000;
+
 } // namespace
 
 void ScriptedClock::MoveTo(Clock::time_point moment) {
@@ -42,6 +45,13 @@ std::vector<WindowInput> ScriptedWindow::TakeInput() {
         if (act.turn == turn_)
             act.act();
     std::vector<WindowInput> inputs = InputsOf(turn_);
+    const auto last = std::max_element(
+        script_.inputs.begin(), script_.inputs.end(),
+        [](const ScriptedInput& a, const ScriptedInput& b) { return a.turn < b.turn; });
+    if (turn_ > (last == script_.inputs.end() ? 0 : last->turn) + RunOverTurns) {
+        ranOver_ = true;
+        inputs.push_back(WindowInput{.kind = InputKind::Close});
+    }
     for (const WindowInput& input : inputs)
         if (input.kind == InputKind::Resize)
             client_ = input.size;

@@ -77,6 +77,9 @@ class ScriptedWindow final : public LiveWindow {
     void SetClientSize(std::int32_t width, std::int32_t height) override;
 
     const LiveClock& clock() const { return clock_; }
+    // Whether the loop flew on long after the script's last input, and was closed then: a
+    // loop that misses the script's Esc ends all the same.
+    bool ranOver() const { return ranOver_; }
     // The turns taken; the turn of an Esc is the last.
     std::int64_t turns() const { return turn_ + 1; }
     const std::vector<Shown>& shown() const { return shown_; }
@@ -93,6 +96,7 @@ class ScriptedWindow final : public LiveWindow {
     Script script_;
     ScriptedClock clock_;
     std::int64_t turn_ = -1;
+    bool ranOver_ = false;
     std::vector<Shown> shown_;
     std::vector<Titled> titles_;
     std::vector<std::pair<std::int64_t, ClientArea>> asked_;
