@@ -71,16 +71,17 @@ host::Result<std::uintmax_t> CopyAtMost(const std::filesystem::path& from,
 
 // What the thread throws would come out of the destructor's wait.
 BackgroundCopy::BackgroundCopy(const std::filesystem::path& from, const std::filesystem::path& to,
-                               std::uintmax_t limit)
+                               std::uintmax_t limit, CopyThread thread)
     : to_(to),
-      copying_(
-          std::async(std::launch::async, [this, from, to, limit]() -> host::Result<std::uintmax_t> {
-              try {
-                  return CopyAtMost(from, to, limit, stop_);
-              } catch (const std::bad_alloc&) {
-                  return host::Failure{"out of memory for the copy of " + host::PathText(from)};
-              }
-          })) {}
+      copying_(std::async(thread == CopyThread::Own ? std::launch::async : std::launch::deferred,
+                          [this, from, to, limit]() -> host::Result<std::uintmax_t> {
+                              try {
+                                  return CopyAtMost(from, to, limit, stop_);
+                              } catch (const std::bad_alloc&) {
+                                  return host::Failure{"out of memory for the copy of " +
+                                                       host::PathText(from)};
+                              }
+                          })) {}
 
 // A copy that failed has been removed already.
 BackgroundCopy::~BackgroundCopy() {
@@ -94,8 +95,9 @@ BackgroundCopy::~BackgroundCopy() {
 }
 
 std::optional<host::Result<std::uintmax_t>> BackgroundCopy::Take() {
+    // A copy put off for the caller's thread is never ready until it is asked for.
     if (!copying_.valid() ||
-        copying_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        copying_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
         return std::nullopt;
     return copying_.get();
 }

@@ -30,6 +30,13 @@ std::int32_t TextWidth(const Font& font, const char* text) {
 
 } // namespace
 
+bool TogglesHelp(const std::vector<WindowInput>& inputs) {
+    const auto presses = std::count_if(inputs.begin(), inputs.end(), [](const WindowInput& input) {
+        return input.kind == InputKind::Key && input.key == keys::F1;
+    });
+    return presses % 2 == 1;
+}
+
 const std::vector<const char*>& HelpLines() {
     static const std::vector<const char*> lines = {
         "Arrows   pitch and roll",

@@ -11,6 +11,24 @@ LivePace::Clock::duration Span(double seconds) {
 
 } // namespace
 
+bool LivePace::TakeKeys(const std::vector<WindowInput>& inputs) {
+    bool changed = false;
+    for (const WindowInput& input : inputs) {
+        if (input.kind != InputKind::Key)
+            continue;
+        if (input.key == keys::P) {
+            TogglePause();
+            changed = true;
+        } else if (input.key == keys::S) {
+            ToggleSlow();
+            changed = true;
+        } else if (input.key == keys::Period) {
+            Step();
+        }
+    }
+    return changed;
+}
+
 void LivePace::TogglePause() {
     paused_ = !paused_;
     stepping_ = false;

@@ -3,7 +3,10 @@
 // that a recording replays to the same pictures.
 #pragma once
 
+#include "orbhost/live/live_window.h"
+
 #include <chrono>
+#include <vector>
 
 namespace orbhost {
 
@@ -15,6 +18,11 @@ class LivePace {
     static constexpr double LargestLag = 0.25;
 
     explicit LivePace(double rate) : rate_(rate) {}
+
+    // The host's own keys among the inputs, which reach the plug-in's key hook as every key
+    // does: P pauses and flies on, S slows to a quarter of real time and back, and `.` steps
+    // while paused. True when paused or slow changed.
+    bool TakeKeys(const std::vector<WindowInput>& inputs);
 
     void TogglePause();
     void ToggleSlow();

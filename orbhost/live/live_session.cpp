@@ -12,7 +12,7 @@ namespace {
 
 bool Pressed(const std::vector<WindowInput>& inputs, std::int32_t key) {
     return std::any_of(inputs.begin(), inputs.end(), [key](const WindowInput& input) {
-        return input.kind == InputKind::Key && input.a == key;
+        return input.kind == InputKind::Key && input.key == key;
     });
 }
 
@@ -127,27 +127,27 @@ void LiveSession::Record(double time, const Event& event) {
 void LiveSession::DeliverInput(const WindowInput& input, double time) {
     switch (input.kind) {
     case InputKind::Key:
-        host_.host().PressKey(input.a);
-        Record(time, Event{.time = time, .kind = EventKind::Key, .key = input.a});
+        host_.host().PressKey(input.key);
+        Record(time, Event{.time = time, .kind = EventKind::Key, .key = input.key});
         return;
     case InputKind::Click: {
         // The newest window is drawn last and lies on top; a replay clicks in the newest.
         const auto& windows = host_.host().windows();
         const auto hit = std::find_if(windows.rbegin(), windows.rend(), [&](const host::Window& w) {
-            return input.a >= w.x && input.a - w.x < w.width && input.b >= w.y &&
-                   input.b - w.y < w.height;
+            return input.click.x >= w.x && input.click.x - w.x < w.width && input.click.y >= w.y &&
+                   input.click.y - w.y < w.height;
         });
         if (hit == windows.rend())
             return;
-        const std::int32_t x = input.a - hit->x, y = input.b - hit->y;
+        const std::int32_t x = input.click.x - hit->x, y = input.click.y - hit->y;
         host_.host().MouseEvent(hit->handle, 1, static_cast<std::uint32_t>(x),
                                 static_cast<std::uint32_t>(y));
         Record(time, Event{.time = time, .kind = EventKind::Mouse, .x = x, .y = y});
         return;
     }
     case InputKind::Resize: {
-        const std::int32_t width = std::clamp(input.a, 1, LargestScreenSide);
-        const std::int32_t height = std::clamp(input.b, 1, LargestScreenSide);
+        const std::int32_t width = std::clamp(input.size.width, 1, LargestScreenSide);
+        const std::int32_t height = std::clamp(input.size.height, 1, LargestScreenSide);
         if (width == host_.screen().width && height == host_.screen().height)
             return;
         host_.SetScreen(width, height);

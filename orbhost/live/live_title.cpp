@@ -50,4 +50,48 @@ std::string FirstLiveTitle() {
     return std::string("orbhost") + Dot + KeysHint;
 }
 
+TitleMeter::TitleMeter(std::string plugin, double rate) : rate_(rate) {
+    state_.plugin = std::move(plugin);
+}
+
+bool TitleMeter::Count(const ProgramHost::FrameDrawn& drawn, bool displayOpen,
+                       Clock::time_point now) {
+    bool changed = false;
+    if (!drawn.windows.empty())
+        second_.Add(drawn.drawHookMicroseconds, drawn.ownMicroseconds);
+    if (!state_.displayOpened && displayOpen) {
+        state_.displayOpened = true;
+        changed = true;
+    }
+    if (!secondStart_) {
+        secondStart_ = now;
+        return changed;
+    }
+    ++frames_;
+    const double elapsed = std::chrono::duration<double>(now - *secondStart_).count();
+    if (elapsed >= 1.0) {
+        lastSecond_ = SummariseHookTimes(second_);
+        framesPerSecond_ = frames_ / elapsed;
+        second_.Clear();
+        frames_ = 0;
+        secondStart_ = now;
+        changed = true;
+    }
+    return changed;
+}
+
+void TitleMeter::SetPlugin(std::string plugin, std::string problem) {
+    state_.plugin = std::move(plugin);
+    state_.problem = std::move(problem);
+}
+
+void TitleMeter::SetPace(bool paused, bool slow) {
+    state_.paused = paused;
+    state_.slow = slow;
+}
+
+std::string TitleMeter::Title() const {
+    return LiveTitle(state_, lastSecond_, rate_, framesPerSecond_);
+}
+
 } // namespace orbhost

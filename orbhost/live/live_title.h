@@ -2,8 +2,11 @@
 // state, and what the plug-in's draw hook cost over the last second.
 #pragma once
 
+#include "orbhost/hosting/program_host.h"
 #include "orbhost/messages/draw_hook_times.h"
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace orbhost {
@@ -35,5 +38,33 @@ std::string LiveTitle(const TitleState& state, const HookTimes& times, double ra
 
 // The title before the first frame.
 std::string FirstLiveTitle();
+
+// The title's figures, counted frame by frame over each second, and its words.
+class TitleMeter {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    TitleMeter(std::string plugin, double rate);
+
+    // After each frame shown, at now: true when the title has something new to say, the
+    // display opened for the first time or a second's figures. The first frame starts the
+    // first second, as the last frame of each second starts the next: the rate counts the
+    // frames after the start, which at 30 frames a second are 30.
+    bool Count(const ProgramHost::FrameDrawn& drawn, bool displayOpen, Clock::time_point now);
+    // The build flown, and why the newest is not; problem is empty when it is.
+    void SetPlugin(std::string plugin, std::string problem);
+    void SetPace(bool paused, bool slow);
+
+    std::string Title() const;
+
+  private:
+    double rate_;
+    TitleState state_;
+    HookTimes lastSecond_;
+    double framesPerSecond_ = 0.0;
+    std::optional<Clock::time_point> secondStart_; // none before the first frame
+    DrawHookSplit second_;
+    int frames_ = 0; // shown since the second started
+};
 
 } // namespace orbhost

@@ -31,15 +31,23 @@ constexpr std::int32_t Period = 0xBE;
 
 enum class InputKind { Key, Click, Resize, Close };
 
-struct WindowInput {
-    InputKind kind;
-    std::int32_t a = 0; // key code, click x or client width
-    std::int32_t b = 0; // click y or client height
-};
-
 struct ClientArea {
     std::int32_t width = 0;
     std::int32_t height = 0;
+};
+
+// A place in the client area, from its top-left corner.
+struct ClientPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// Of each kind, only its own field holds anything.
+struct WindowInput {
+    InputKind kind;
+    std::int32_t key = 0; // the key pressed, as keys:: names it
+    ClientPoint click{};  // where the left button went down
+    ClientArea size{};    // the client area's new size
 };
 
 class LiveWindow {
@@ -55,8 +63,8 @@ class LiveWindow {
     virtual std::vector<WindowInput> TakeInput() = 0;
     // Whether a key is held down now.
     virtual bool Held(std::int32_t key) const = 0;
-    // Waits until the moment has come, answering the platform's messages meanwhile; returns
-    // early once the pilot has asked to quit.
+    // Waits until the moment of the loop's clock has come, answering the platform's messages
+    // meanwhile; returns early once the pilot has asked to quit.
     virtual void WaitUntil(std::chrono::steady_clock::time_point moment) = 0;
     // Whether input not yet taken asks to quit: Esc, or the window being closed.
     virtual bool QuitAsked() const = 0;

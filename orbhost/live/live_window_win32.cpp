@@ -128,7 +128,8 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
         if (w < held_.size()) {
             held_[w] = true;
             if ((l & RepeatBit) == 0)
-                input_.push_back(WindowInput{InputKind::Key, static_cast<std::int32_t>(w), 0});
+                input_.push_back(
+                    WindowInput{.kind = InputKind::Key, .key = static_cast<std::int32_t>(w)});
         }
         // Alt and F10 would otherwise open the system menu and stall the frames.
         return 0;
@@ -141,11 +142,13 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
         held_.fill(false);
         return 0;
     case WM_LBUTTONDOWN:
-        input_.push_back(WindowInput{InputKind::Click, GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        input_.push_back(
+            WindowInput{.kind = InputKind::Click, .click = {GET_X_LPARAM(l), GET_Y_LPARAM(l)}});
         return 0;
     case WM_SIZE:
         if (w != SIZE_MINIMIZED && LOWORD(l) > 0 && HIWORD(l) > 0)
-            input_.push_back(WindowInput{InputKind::Resize, LOWORD(l), HIWORD(l)});
+            input_.push_back(
+                WindowInput{.kind = InputKind::Resize, .size = {LOWORD(l), HIWORD(l)}});
         return 0;
     case WM_CLOSE:
         input_.push_back(WindowInput{InputKind::Close});
@@ -178,7 +181,7 @@ ClientArea Win32Window::Client() const {
 bool Win32Window::QuitAsked() const {
     return std::any_of(input_.begin(), input_.end(), [](const WindowInput& input) {
         return input.kind == InputKind::Close ||
-               (input.kind == InputKind::Key && input.a == keys::Escape);
+               (input.kind == InputKind::Key && input.key == keys::Escape);
     });
 }
 

@@ -56,7 +56,7 @@ host::Result<> PluginReload::StartCopy(const FileStamp& stamp) {
     const host::Result<std::filesystem::path> place = copies_.NextPlace();
     if (!place)
         return host::Failure{place.error()};
-    copying_.emplace(copies_.original(), stamp, *place);
+    copying_.emplace(copies_.original(), stamp, *place, thread_);
     return host::Done{};
 }
 
@@ -136,10 +136,10 @@ bool PluginReload::GoBack(LiveSession& session) {
     return flying;
 }
 
-void PluginReload::FrameShown() {
+void PluginReload::FrameShown(Clock::time_point now) {
     if (!justLoaded_)
         return;
-    const std::chrono::duration<double> since = Clock::now() - changeSeen_;
+    const std::chrono::duration<double> since = now - changeSeen_;
     Warn(Formatted("%s: first frame %.2f s after the change was seen", Name().c_str(),
                    since.count()));
     justLoaded_ = false;

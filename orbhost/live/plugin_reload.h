@@ -17,7 +17,9 @@ class PluginReload {
   public:
     using Clock = std::chrono::steady_clock;
 
-    explicit PluginReload(const std::filesystem::path& plugin) : copies_(plugin) {}
+    // thread: where each new build is copied; a flight's window flies on meanwhile.
+    explicit PluginReload(const std::filesystem::path& plugin, CopyThread thread = CopyThread::Own)
+        : copies_(plugin), thread_(thread) {}
 
     // The private copy to start the flight with.
     host::Result<std::filesystem::path> FirstCopy();
@@ -30,8 +32,8 @@ class PluginReload {
     // before it again, from its start-up on with the flight's inputs replayed. False when
     // there is none to go back to, or it could not be flown: then nothing flies.
     bool GoBack(LiveSession& session);
-    // After each frame shown: the first one of a new build says how long it took.
-    void FrameShown();
+    // After each frame shown, at now: the first one of a new build says how long it took.
+    void FrameShown(Clock::time_point now);
 
     // "ORB-1.0.dll, load 2"
     std::string Name() const;
@@ -46,6 +48,7 @@ class PluginReload {
     bool Load(LiveSession& session, const host::Result<std::filesystem::path>& copy);
 
     PluginCopies copies_;
+    CopyThread thread_;
     std::optional<BuildCopy> copying_; // given up before the copies go
     std::filesystem::path loaded_;     // the copy flown now
     int loadNumber_ = 0;               // its load

@@ -62,8 +62,9 @@ class BuildCopy {
     enum class State { Copying, Copied, Changed, Failed };
 
     BuildCopy(const std::filesystem::path& original, const FileStamp& stamp,
-              const std::filesystem::path& to)
-        : original_(original), stamp_(stamp), to_(to), copy_(original, to, MaxPluginBytes) {}
+              const std::filesystem::path& to, CopyThread thread = CopyThread::Own)
+        : original_(original), stamp_(stamp), to_(to), copy_(original, to, MaxPluginBytes, thread) {
+    }
 
     // Copying until the copy has finished, then how it went, from then on. A copy of a file
     // that has changed is removed.

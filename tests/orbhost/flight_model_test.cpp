@@ -194,7 +194,9 @@ TEST(FlightModel, HandsOutNoNegativeZeros) {
 }
 
 TEST(LiveControls, HeldKeysAndThisFramesPressesMoveTheAircraft) {
-    const auto key = [](std::int32_t code) { return WindowInput{InputKind::Key, code, 0}; };
+    const auto key = [](std::int32_t code) {
+        return WindowInput{.kind = InputKind::Key, .key = code};
+    };
     struct Case {
         std::vector<std::int32_t> held;
         std::vector<WindowInput> pressed;

@@ -33,7 +33,7 @@ constexpr const char* ScenarioText =
     "at 1.5 pitch 5 roll 20 height 1100 vspeed 20\n";
 
 WindowInput Key(std::int32_t code) {
-    return WindowInput{InputKind::Key, code, 0};
+    return WindowInput{.kind = InputKind::Key, .key = code};
 }
 
 // What the pilot does in frame n: rolls right and pulls up, clicks the close box of the
@@ -47,13 +47,14 @@ PilotInput PilotAt(std::int64_t n) {
     if (n >= 70 && n < 100)
         held = {keys::Left, keys::A};
     if (n == 50)
-        inputs = {WindowInput{InputKind::Click, 200 + 390, 200 + 10}};
+        inputs = {WindowInput{.kind = InputKind::Click, .click = {200 + 390, 200 + 10}}};
     if (n == 52)
-        inputs = {WindowInput{InputKind::Click, 5, 5}}; // outside every window of the plug-in
+        inputs = {WindowInput{.kind = InputKind::Click,
+                              .click = {5, 5}}}; // outside every window of the plug-in
     if (n == 55)
         inputs = {Key(KeyW)};
     if (n == 60)
-        inputs = {WindowInput{InputKind::Resize, 1024, 768}};
+        inputs = {WindowInput{.kind = InputKind::Resize, .size = {1024, 768}}};
     if (n == 65)
         inputs = {Key(keys::Space), Key('X')};
     return PilotInput{ControlsOf(held, inputs), inputs};
