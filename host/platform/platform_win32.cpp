@@ -16,6 +16,7 @@
 #include <cwchar>
 #include <fcntl.h>
 #include <io.h>
+#include <limits>
 #include <process.h>
 
 namespace host {
@@ -194,6 +195,19 @@ std::FILE* CreateNewFile(const std::filesystem::path& path) {
         DeleteFileW(path.c_str());
     }
     return stream;
+}
+
+bool CutFile(std::FILE* file, std::uint64_t size) {
+    if (size > static_cast<std::uint64_t>(std::numeric_limits<__int64>::max())) {
+        errno = EFBIG;
+        return false;
+    }
+    if (std::fflush(file) != 0)
+        return false;
+    const errno_t failed = _chsize_s(_fileno(file), static_cast<__int64>(size));
+    if (failed != 0)
+        errno = failed;
+    return failed == 0;
 }
 
 std::optional<FileFacts> FactsOf(std::FILE* file) {
