@@ -63,10 +63,14 @@ if(WIN32)
     # Where the DLL's bytes come from: bench/dll_size_by_origin.py sums the map by origin.
     target_link_options(orb_plugin PRIVATE -Wl,-Map=$<TARGET_FILE:orb_plugin>.map)
     # The same source gives the same DLL, byte for byte, wherever it is built: no link time
-    # in its headers and no folder of the build machine in what the compiler writes.
+    # in its headers and no folder of the build machine in what the compiler writes. The
+    # compiler's working folder, the build folder itself, is written under one name whatever
+    # the build folder is called, so that every preset's DLL is the same: the name that the
+    # win32 preset's folder has always been written as.
     target_link_options(orb_plugin PRIVATE -Wl,--no-insert-timestamp)
     foreach(target orb_plugin_objects orb_plugin)
         target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                                                 -ffile-prefix-map=${PROJECT_BINARY_DIR}=build/win32
                                                  -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
     endforeach()
     # The DLL a user copies carries no debug sections or symbols; they go to a file beside

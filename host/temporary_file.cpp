@@ -19,7 +19,11 @@ Result<TemporaryFile> CreateTemporaryFile(const std::filesystem::path& path) {
     // A name that is taken, by anything, is passed over: a few tries find a free one.
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path temporary = path;
-        temporary += "." + std::to_string(ProcessId()) + "-" + std::to_string(made++) + ".part";
+        temporary += ".";
+        temporary += std::to_string(ProcessId());
+        temporary += "-";
+        temporary += std::to_string(made++);
+        temporary += ".part";
         std::FILE* file = CreateNewFile(temporary);
         if (file != nullptr)
             return TemporaryFile{file, std::move(temporary)};

@@ -1,6 +1,7 @@
 // A temporary file beside the file it becomes: under a name of its own, made exclusively and
 // never through a link, so that no file of another program or another run is written over.
-// For every program that writes a file whole (orbhost, the GIF maker).
+// Every program here that writes a file whole makes its temporary file with it: orbhost, the
+// GIF maker and the font maker.
 #pragma once
 
 #include "host/result.h"

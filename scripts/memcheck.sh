@@ -53,7 +53,7 @@ orb_export_lines() {
 # shell. The long checks outside the test run are left out here too, and so are the tests
 # labelled outside_memcheck, each of which says why (a touch of guarded memory on purpose,
 # or modes of the processor that valgrind's does not keep).
-ctest --test-dir "$build" --label-exclude '^(exhaustive|outside_memcheck)$' --show-only=json-v1 |
+ctest --test-dir "$build" --label-exclude '^(exhaustive|docs_commands|outside_memcheck)$' --show-only=json-v1 |
     jq -r '.tests[] | [.name,
         ((.properties // []) | map(select(.name == "WORKING_DIRECTORY")) | .[0].value // "."),
         ((.properties // []) | map(select(.name == "ENVIRONMENT")) | .[0].value // [] | join("\u001f")),

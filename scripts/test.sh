@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds and runs every test, stage by stage: the formatting check, both presets (the
 # 32-bit Windows one on the real DLL under Wine), the sanitizer, memory-check and fuzzing
-# runs. Each stage's output goes to its log in build/logs/; the terminal shows one line a
-# stage and, if a stage fails, the end of its log. It stops at the first stage that fails,
+# runs, and the docs' commands. Each stage's output goes to its log in build/logs/; the
+# terminal shows one line a stage and, if a stage fails, the end of its log. It stops at the first stage that fails,
 # and the last line is the verdict on every stage.
 set -u
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 . scripts/stage.sh
 
 log_dir=build/logs
-stages="setup format native win32 asan memcheck fuzz"
+stages="setup format native win32 asan memcheck fuzz docs"
 
 stage_setup() { orb_setup; }
 stage_format() { sh scripts/format.sh --check; }
@@ -22,6 +22,8 @@ stage_asan() { build_and_test asan; }
 stage_memcheck() { sh scripts/memcheck.sh build/native; }
 # Each fuzz target for a short fixed time; README's Fuzzing section has the longer run.
 stage_fuzz() { sh scripts/fuzz.sh 30; }
+# Every command of the README and docs/ as a reader runs it, the demo among them.
+stage_docs() { ctest --preset docs-commands; }
 
 build_and_test() {
     cmake --preset "$1"

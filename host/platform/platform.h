@@ -32,6 +32,10 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 // it is open.
 std::FILE* CreateNewFile(const std::filesystem::path& path);
 
+// Ends the open file at size bytes, what was written beyond them gone; buffered writes go
+// out first. False when the system refused, with errno set.
+bool CutFile(std::FILE* file, std::uint64_t size);
+
 // A file's identity on its system, the same under every name and kept by a rename: the
 // volume and the inode, or on Windows the volume's serial number and the file index.
 struct FileIdentity {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -92,6 +93,14 @@ std::FILE* CreateNewFile(const std::filesystem::path& path) {
         errno = error;
     }
     return stream;
+}
+
+bool CutFile(std::FILE* file, std::uint64_t size) {
+    if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        errno = EFBIG;
+        return false;
+    }
+    return std::fflush(file) == 0 && ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
 }
 
 std::optional<FileFacts> FactsOf(std::FILE* file) {

@@ -1,6 +1,9 @@
 // The host's platform functions on Windows.
 #include "host/platform/platform.h"
 
+#include "host/path_text.h"
+#include "host/platform/wide_text_win32.h"
+
 #include <windows.h>
 
 // After windows.h, whose types it uses.
@@ -13,6 +16,7 @@
 #include <cwchar>
 #include <fcntl.h>
 #include <io.h>
+#include <limits>
 #include <process.h>
 
 namespace host {
@@ -27,15 +31,6 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
         return FALSE;
     return interrupted.exchange(true) ? FALSE : TRUE;
-}
-
-std::wstring Wide(const std::string& text) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
 }
 
 std::string Utf8(const wchar_t* text, int count = -1) {
@@ -132,14 +127,35 @@ HANDLE HandleOf(std::FILE* file) {
     return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
 }
 
+// The system's words for why a file could not be used, with the file's path where the words
+// leave room for it ("%1", as in "Bad EXE format for %1"). The inserts are filled here
+// rather than by FormatMessage, which would read an argument for every insert a message
+// names, however many it was handed.
+std::string SystemErrorAbout(DWORD code, const std::string& path) {
+    std::string text = SystemErrorText(code);
+    for (std::size_t at = text.find("%1"); at != std::string::npos;
+         at = text.find("%1", at + path.size()))
+        text.replace(at, 2, path);
+    return text;
+}
+
 } // namespace
+
+std::wstring Wide(const std::string& text) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
 
 Result<ModuleHandle> LoadModule(const std::string& path) {
     ModuleHandle handle = reinterpret_cast<ModuleHandle>(LoadLibraryW(Wide(path).c_str()));
     if (handle != nullptr)
         return handle;
     const DWORD code = GetLastError();
-    return Failure{"cannot load plug-in " + path + ": " + SystemErrorText(code) +
+    return Failure{"cannot load plug-in " + path + ": " + SystemErrorAbout(code, path) +
                    " (Windows error " + std::to_string(code) + ")"};
 }
 
@@ -179,6 +195,19 @@ std::FILE* CreateNewFile(const std::filesystem::path& path) {
         DeleteFileW(path.c_str());
     }
     return stream;
+}
+
+bool CutFile(std::FILE* file, std::uint64_t size) {
+    if (size > static_cast<std::uint64_t>(std::numeric_limits<__int64>::max())) {
+        errno = EFBIG;
+        return false;
+    }
+    if (std::fflush(file) != 0)
+        return false;
+    const errno_t failed = _chsize_s(_fileno(file), static_cast<__int64>(size));
+    if (failed != 0)
+        errno = failed;
+    return failed == 0;
 }
 
 std::optional<FileFacts> FactsOf(std::FILE* file) {
@@ -526,7 +555,7 @@ Result<ChildEnd> RunChild(const std::filesystem::path& program,
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
-        return Failure{SystemErrorText(GetLastError())};
+        return Failure{SystemErrorAbout(GetLastError(), PathText(program))};
     CloseHandle(process.hThread);
     const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutSeconds * 1000.0);
     std::optional<ChildEnd::Kind> ended;

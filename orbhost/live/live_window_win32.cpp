@@ -1,6 +1,7 @@
 // The live window on Windows, with the platform's own windowing: a top-level window whose
 // client area shows the host's screen through a 32-bit device-independent bitmap.
 #include "host/platform/platform.h"
+#include "host/platform/wide_text_win32.h"
 #include "orbhost/live/live_window.h"
 
 #include <windows.h>
@@ -17,16 +18,6 @@ namespace {
 constexpr const wchar_t* ClassName = L"orbhost live window";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW;
 constexpr LPARAM RepeatBit = 1 << 30; // in a key message: the key was down already
-
-std::wstring Wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    if (length <= 0)
-        return L"orbhost";
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), length);
-    wide.resize(static_cast<std::size_t>(length - 1));
-    return wide;
-}
 
 std::string LastErrorText(const char* what) {
     return std::string(what) + ": " + host::SystemErrorText(GetLastError());
@@ -92,8 +83,8 @@ host::Result<> Win32Window::Open(const std::string& title, std::int32_t width,
         return host::Failure{LastErrorText("cannot register the live window's class")};
     const SIZE outer = OuterSize(width, height);
     window_ =
-        CreateWindowExW(0, ClassName, Wide(title).c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
-                        outer.cx, outer.cy, nullptr, nullptr, type.hInstance, this);
+        CreateWindowExW(0, ClassName, host::Wide(title).c_str(), Style, CW_USEDEFAULT,
+                        CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, type.hInstance, this);
     if (window_ == nullptr)
         return host::Failure{
             LastErrorText("live mode needs a display, and no window can be opened there")};
@@ -223,7 +214,7 @@ void Win32Window::Show(const Image& screen) {
 }
 
 void Win32Window::SetTitle(const std::string& utf8) {
-    SetWindowTextW(window_, Wide(utf8).c_str());
+    SetWindowTextW(window_, host::Wide(utf8).c_str());
 }
 
 void Win32Window::SetClientSize(std::int32_t width, std::int32_t height) {

@@ -1,5 +1,7 @@
 #include "orbhost/live/recording_file.h"
 
+#include "orbhost/scenario/scenario_text.h"
+
 #include <string>
 #include <system_error>
 
@@ -13,6 +15,12 @@ host::Result<RecordingFile> RecordingFile::Open(std::filesystem::path path) {
 }
 
 host::Result<> RecordingFile::Update(const Recording& recording, double end) {
+    return Write(recording, PaddedEnd(end));
+}
+
+// One write of whole statements over the last end: the file is a whole scenario before it
+// and after it. Where the temporary file has gone, it is made again with everything.
+host::Result<> RecordingFile::Write(const Recording& recording, const std::string& endLine) {
     std::error_code failed;
     if (!std::filesystem::exists(file_->temporaryPath(), failed)) {
         if (path_.has_parent_path())
@@ -25,12 +33,10 @@ host::Result<> RecordingFile::Update(const Recording& recording, double end) {
         file_.emplace(std::move(*again));
         written_ = 0;
     }
-    // One write of whole statements over the last end: the file is a whole scenario before
-    // it and after it.
     const std::string& text = recording.statements();
     if (host::Result<> sought = file_->Seek(written_); !sought)
         return sought;
-    if (host::Result<> wrote = file_->Write(text.substr(written_) + PaddedEnd(end)); !wrote)
+    if (host::Result<> wrote = file_->Write(text.substr(written_) + endLine); !wrote)
         return wrote;
     if (host::Result<> flushed = file_->Flush(); !flushed)
         return flushed;
@@ -39,7 +45,11 @@ host::Result<> RecordingFile::Update(const Recording& recording, double end) {
 }
 
 host::Result<> RecordingFile::Finish(const Recording& recording, double end) {
-    host::Result<> finished = Update(recording, end);
+    // The last end needs no room for another after it: the file ends with its line.
+    const std::string last = EndLine(end);
+    host::Result<> finished = Write(recording, last);
+    if (finished)
+        finished = file_->Cut(written_ + last.size());
     if (finished)
         finished = file_->Commit();
     if (finished)

@@ -55,6 +55,14 @@ host::Result<> PartFile::Seek(std::uint64_t offset) {
     return host::Done{};
 }
 
+host::Result<> PartFile::Cut(std::uint64_t size) {
+    if (!error_.empty())
+        return host::Failure{error_};
+    if (!host::CutFile(file_, size))
+        return Fail(std::strerror(errno));
+    return host::Done{};
+}
+
 host::Result<> PartFile::Flush() {
     if (!error_.empty())
         return host::Failure{error_};

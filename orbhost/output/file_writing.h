@@ -32,6 +32,8 @@ class PartFile {
     host::Result<> Write(std::string_view bytes);
     // Later writes go to this byte of the file.
     host::Result<> Seek(std::uint64_t offset);
+    // The file ends at this byte: what was written beyond it is gone.
+    host::Result<> Cut(std::uint64_t size);
     // Hands what was written to the system, so that it stays if the program is ended.
     host::Result<> Flush();
     // Renames the file over the path and closes it; with a list, lists it as it is then.

@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace gifmaker;
 using namespace gifmaker::testing;
@@ -61,8 +65,21 @@ int Distance(std::uint32_t a, std::uint32_t b) {
     return sum;
 }
 
-AnimationMade Make(const std::vector<TimedPicture>& frames, std::uint64_t endTime,
-                   const std::string& gif) {
+// The temporary files beside path: its name followed by ".PID-N.part".
+std::vector<std::string> PartsBeside(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string start = file.filename().string() + ".";
+    std::vector<std::string> parts;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(start) && name.ends_with(".part"))
+            parts.push_back(name);
+    }
+    return parts;
+}
+
+host::Result<AnimationMade> Make(const std::vector<TimedPicture>& frames, std::uint64_t endTime,
+                                 const std::string& gif) {
     const std::string input = TestPath("animation.frames");
     WriteFile(input, FrameFile(frames, endTime));
     return MakeAnimation(input, gif);
@@ -80,13 +97,13 @@ TEST(AnimationMaker, ShowsEachFrameAsItsChangeOnTheOneBeforeWithTheRunsTiming) {
         {Sky(1), 4 * Fifteenth},
     };
     const std::string path = TestPath("animation.gif");
-    const AnimationMade made = Make(frames, 5 * Fifteenth, path);
-    ASSERT_EQ(made.error, "");
-    EXPECT_EQ(made.framesRead, 5u);
-    EXPECT_EQ(made.framesWritten, 4u);
-    EXPECT_EQ(made.duration, 5 * Fifteenth);
-    EXPECT_EQ(made.bytes, std::filesystem::file_size(path));
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    const host::Result<AnimationMade> made = Make(frames, 5 * Fifteenth, path);
+    ASSERT_TRUE(made) << made.error();
+    EXPECT_EQ(made->framesRead, 5u);
+    EXPECT_EQ(made->framesWritten, 4u);
+    EXPECT_EQ(made->duration, 5 * Fifteenth);
+    EXPECT_EQ(made->bytes, std::filesystem::file_size(path));
+    EXPECT_EQ(PartsBeside(path), std::vector<std::string>{});
 
     const GifRead gif = ReadGif(path);
     ASSERT_EQ(gif.error, "");
@@ -141,14 +158,14 @@ TEST(AnimationMaker, MapsEveryPixelToTheNearestColourOfOnePaletteWithoutBanding)
             for (std::uint32_t x = 0; x < c.width; ++x)
                 picture.pixels.push_back(c.colour(x, y));
         const std::string path = TestPath(std::string(c.name) + ".gif");
-        const AnimationMade made = Make({{picture, 0}}, Fifteenth, path);
-        ASSERT_EQ(made.error, "") << c.name;
-        EXPECT_LE(made.colours, 255u) << c.name;
+        const host::Result<AnimationMade> made = Make({{picture, 0}}, Fifteenth, path);
+        ASSERT_TRUE(made) << c.name << ": " << made.error();
+        EXPECT_LE(made->colours, 255u) << c.name;
         const GifRead gif = ReadGif(path);
         ASSERT_EQ(gif.frames.size(), 1u) << c.name;
         const std::vector<std::uint32_t> palette(gif.colourMap.begin(),
                                                  gif.colourMap.begin() +
-                                                     static_cast<std::ptrdiff_t>(made.colours));
+                                                     static_cast<std::ptrdiff_t>(made->colours));
         int worst = 0;
         for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
             const std::uint32_t source = picture.pixels[i], shown = gif.frames[0].picture.pixels[i];
@@ -175,11 +192,11 @@ TEST(AnimationMaker, FramesKeptOrReadAgainMakeTheSameGif) {
                                               {Sky(2), 3 * Fifteenth}};
     const std::string input = TestPath("animation.frames");
     WriteFile(input, FrameFile(frames, 4 * Fifteenth));
-    const AnimationMade kept = MakeAnimation(input, TestPath("kept.gif"));
-    const AnimationMade again = MakeAnimation(input, TestPath("again.gif"), {}, 0);
-    ASSERT_EQ(kept.error, "");
-    ASSERT_EQ(again.error, "");
-    EXPECT_EQ(kept.framesWritten, 4u);
+    const host::Result<AnimationMade> kept = MakeAnimation(input, TestPath("kept.gif"));
+    const host::Result<AnimationMade> again = MakeAnimation(input, TestPath("again.gif"), {}, 0);
+    ASSERT_TRUE(kept) << kept.error();
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(kept->framesWritten, 4u);
     EXPECT_EQ(ReadFile(TestPath("kept.gif")), ReadFile(TestPath("again.gif")));
 }
 
@@ -208,8 +225,8 @@ TEST(AnimationMaker, AFrameTooShortForABrowserGivesWayToTheNext) {
     const std::vector<TimedPicture> frames = {
         {Sky(0), 0}, {Sky(1), 10'000}, {Sky(2), 20'000}, {Sky(3), 30'000}};
     const std::string path = TestPath("animation.gif");
-    const AnimationMade made = Make(frames, 40'000, path);
-    ASSERT_EQ(made.error, "");
+    const host::Result<AnimationMade> made = Make(frames, 40'000, path);
+    ASSERT_TRUE(made) << made.error();
     const GifRead gif = ReadGif(path);
     ASSERT_EQ(gif.frames.size(), 2u);
     EXPECT_EQ(gif.frames[0].picture.pixels, frames[1].picture.pixels);
@@ -264,14 +281,17 @@ TEST(AnimationMaker, AFrameFileThatIsNotWholeLeavesTheGifAsItWas) {
         const std::string gif = TestPath("animation.gif");
         WriteFile(input, c.bytes);
         WriteFile(gif, "the GIF of before");
-        const AnimationMade made = MakeAnimation(input, gif);
-        EXPECT_NE(made.error.find(c.says), std::string::npos) << c.name << ": " << made.error;
+        const host::Result<AnimationMade> made = MakeAnimation(input, gif);
+        ASSERT_FALSE(made) << c.name;
+        EXPECT_NE(made.error().find(c.says), std::string::npos) << c.name << ": " << made.error();
         EXPECT_EQ(ReadFile(gif), "the GIF of before") << c.name;
-        EXPECT_FALSE(std::filesystem::exists(gif + ".part")) << c.name;
+        EXPECT_EQ(PartsBeside(gif), std::vector<std::string>{}) << c.name;
     }
     // Sanity of the fixture: the whole file does make a GIF.
     WriteFile(TestPath("whole.frames"), whole);
-    EXPECT_EQ(MakeAnimation(TestPath("whole.frames"), TestPath("whole.gif")).error, "");
+    const host::Result<AnimationMade> madeWhole =
+        MakeAnimation(TestPath("whole.frames"), TestPath("whole.gif"));
+    EXPECT_TRUE(madeWhole) << madeWhole.error();
 }
 
 TEST(FrameChange, IsTheSmallestRectangleOfTheChangedPixels) {
@@ -318,22 +338,38 @@ TEST(AnimationMaker, NeverWritesOverItsFrameFileNorThroughALink) {
     // The same file by its name, by another spelling of it, by a hard and a symbolic link.
     for (const std::string& gif :
          {input, folder + "/./in.frames", TestPath("hard.gif"), TestPath("soft.gif")}) {
-        const AnimationMade made = MakeAnimation(input, gif);
-        EXPECT_NE(made.error.find("would replace the frame file"), std::string::npos)
-            << gif << ": " << made.error;
+        const host::Result<AnimationMade> made = MakeAnimation(input, gif);
+        ASSERT_FALSE(made) << gif;
+        EXPECT_NE(made.error().find("would replace the frame file"), std::string::npos)
+            << gif << ": " << made.error();
         EXPECT_EQ(ReadFile(input), frames) << gif;
     }
 
     // A link where the temporary file goes is not followed, nor is a file of that name
-    // taken over or removed: the GIF is written under a name of its own.
+    // taken over or removed: the GIF is written under a name of its own. The names this
+    // process would try first are taken, every other one by a link.
     const std::string gif = TestPath("out.gif");
     WriteFile(TestPath("elsewhere"), "not the GIF's");
-    std::filesystem::create_symlink(TestPath("elsewhere"), gif + ".part");
-    WriteFile(gif + ".2.part", "the user's own");
-    ASSERT_EQ(MakeAnimation(input, gif).error, "");
+    std::vector<std::string> taken;
+    for (int n = 0; n < 90; ++n) {
+        taken.push_back("out.gif." + std::to_string(getpid()) + "-" + std::to_string(n) + ".part");
+        if (n % 2 == 0)
+            std::filesystem::create_symlink(TestPath("elsewhere"), TestPath(taken.back()));
+        else
+            WriteFile(TestPath(taken.back()), "the user's own");
+    }
+    const host::Result<AnimationMade> made = MakeAnimation(input, gif);
+    ASSERT_TRUE(made) << made.error();
     EXPECT_EQ(ReadGif(gif).frames.size(), 2u);
     EXPECT_EQ(ReadFile(TestPath("elsewhere")), "not the GIF's");
-    EXPECT_TRUE(std::filesystem::is_symlink(gif + ".part"));
-    EXPECT_EQ(ReadFile(gif + ".2.part"), "the user's own");
-    EXPECT_FALSE(std::filesystem::exists(gif + ".3.part"));
+    for (std::size_t n = 0; n < taken.size(); ++n) {
+        if (n % 2 == 0)
+            EXPECT_TRUE(std::filesystem::is_symlink(TestPath(taken[n]))) << taken[n];
+        else
+            EXPECT_EQ(ReadFile(TestPath(taken[n])), "the user's own") << taken[n];
+    }
+    std::vector<std::string> parts = PartsBeside(gif);
+    std::sort(parts.begin(), parts.end());
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(parts, taken);
 }

@@ -199,6 +199,48 @@ TEST(LiveRecording, OnDiskDuringTheFlightPlaysAsItStands) {
     std::filesystem::remove_all(folder);
 }
 
+// A finished recording ends with its end line: the blanks that left room for a longer end
+// during the flight are cut off, whether the end grew, shrank or stayed, and also where the
+// temporary file was lost just before.
+TEST(LiveRecording, FinishedEndsWithItsEndLine) {
+    struct Case {
+        const char* name;
+        double during, last;
+        bool lost;
+        const char* lastLine;
+    };
+    const Case cases[] = {
+        {"a longer end over a shorter one", 2.0, 144.46666666666667, false,
+         "end 144.46666666666667"},
+        {"a shorter end over a longer one", 1.0 / 3.0, 5.0, false, "end 5"},
+        {"the same end", 7.5, 7.5, false, "end 7.5"},
+        {"after the temporary file was lost", 1.0 / 3.0, 5.0, true, "end 5"},
+    };
+    const std::filesystem::path folder = host::ScratchPath("recording_end");
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path path = folder / "flight.scn";
+        Recording recording(60.0, 800, 600);
+        recording.KeyFrame(KeyFrame{0.0, FlightValues{}});
+        host::Result<RecordingFile> opened = RecordingFile::Open(path);
+        ASSERT_TRUE(opened) << opened.error();
+        ASSERT_TRUE(opened->Update(recording, c.during)) << c.name;
+        if (c.lost)
+            std::filesystem::remove(opened->temporaryPath());
+        const host::Result<> finished = opened->Finish(recording, c.last);
+        ASSERT_TRUE(finished) << c.name << ": " << finished.error();
+        const std::string text = Contents(path);
+        const std::string ending = "\n" + std::string(c.lastLine) + "\n";
+        ASSERT_GE(text.size(), ending.size()) << c.name;
+        EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << c.name;
+        const host::Result<Scenario> parsed = ParseScenario(text, "flight.scn");
+        ASSERT_TRUE(parsed) << c.name << ": " << parsed.error();
+        EXPECT_EQ(parsed->end, c.last) << c.name;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(LiveTitle, SaysToPressWUntilTheDisplayFirstOpensAndWhatHoldsTheClock) {
     struct Case {
         TitleState state;

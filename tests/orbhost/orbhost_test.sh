@@ -97,6 +97,13 @@ inputs() {
 0|16 frames drawn|--out o --every 0 --sheet 16 --columns 16 tall.scn
 0|4 frames drawn|--out o --every 0 thin.scn
 CASES
+    # A file that is no module at all: no insert of the system's message is left unfilled;
+    # Windows's reason names the file ("Bad EXE format for PATH").
+    echo "no module" >text.dll
+    expect 1 "cannot load plug-in" "$@" --out o --plugin text.dll short.scn
+    ! grep -q '%[0-9]' err.txt || fail "the reason has an unfilled insert: $(cat err.txt)"
+    [ "$windows" = no ] || [ "$(grep -o 'text\.dll' err.txt | wc -l)" -ge 2 ] ||
+        fail "the reason does not name the file: $(cat err.txt)"
     # The scenario stops before anything is written.
     for refused in far.scn huge.scn; do
         run "$@" --out never_made $refused

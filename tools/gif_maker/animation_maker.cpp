@@ -56,14 +56,13 @@ struct KeptFrames {
 };
 
 // The first pass: every frame's colours, the check that the file is whole, and the frames
-// kept.
-std::vector<Colour> PaletteOfFrames(const std::string& framesPath, AnimationMade& made,
-                                    KeptFrames& kept, const Progress& progress) {
+// kept; the palette chosen.
+host::Result<std::vector<Colour>> PaletteOfFrames(const std::string& framesPath,
+                                                  AnimationMade& made, KeptFrames& kept,
+                                                  const Progress& progress) {
     FrameReader reader;
-    if (!reader.Open(framesPath)) {
-        made.error = reader.error();
-        return {};
-    }
+    if (host::Result<> opened = reader.Open(framesPath); !opened)
+        return host::Failure{opened.error()};
     made.width = reader.width();
     made.height = reader.height();
     ColourSet colours;
@@ -78,19 +77,16 @@ std::vector<Colour> PaletteOfFrames(const std::string& framesPath, AnimationMade
         if (progress)
             progress(1, reader.framesRead(), 0);
     }
-    if (step == FrameReader::Step::Bad) {
-        made.error = reader.error();
-        return {};
-    }
-    if (reader.framesRead() == 0) {
-        made.error = framesPath + ": no frames";
-        return {};
-    }
+    if (step == FrameReader::Step::Bad)
+        return host::Failure{reader.error()};
+    if (reader.framesRead() == 0)
+        return host::Failure{framesPath + ": no frames"};
     made.framesRead = reader.framesRead();
     made.duration = reader.endTime() - first;
     kept.endTime = reader.endTime();
-    std::vector<Colour> palette = ChoosePalette(colours, made.error);
-    made.colours = palette.size();
+    host::Result<std::vector<Colour>> palette = ChoosePalette(colours);
+    if (palette)
+        made.colours = palette->size();
     return palette;
 }
 
@@ -105,29 +101,31 @@ class FrameWriter {
     FrameWriter(GifFile& gif, std::uint32_t width, std::uint32_t height)
         : gif_(gif), width_(width), height_(height) {}
 
-    bool Take(std::vector<std::uint8_t> indices, std::uint64_t ticks) {
+    host::Result<> Take(std::vector<std::uint8_t> indices, std::uint64_t ticks) {
         if (!pending_) {
             pending_ = Pending{std::move(indices), ticks};
-            return true;
+            return host::Done{};
         }
         if (indices == pending_->indices)
-            return true;
+            return host::Done{};
         if (ticks - pending_->start < ShortestDelay) {
             pending_->indices = std::move(indices);
-            return true;
+            return host::Done{};
         }
-        const bool written = Write(ticks);
+        host::Result<> written = Write(ticks);
         pending_ = Pending{std::move(indices), ticks};
         return written;
     }
 
-    bool End(std::uint64_t ticks) {
-        return !pending_ || Write(std::max(ticks, pending_->start + ShortestDelay));
+    host::Result<> End(std::uint64_t ticks) {
+        if (!pending_)
+            return host::Done{};
+        return Write(std::max(ticks, pending_->start + ShortestDelay));
     }
     std::uint32_t written() const { return written_; }
 
   private:
-    bool Write(std::uint64_t endTicks) {
+    host::Result<> Write(std::uint64_t endTicks) {
         const std::uint64_t delay = std::min<std::uint64_t>(endTicks - pending_->start, 0xFFFF);
         Rect rect{0, 0, width_, height_};
         std::vector<std::uint8_t> pixels = pending_->indices;
@@ -139,11 +137,12 @@ class FrameWriter {
                 rect = Rect{0, 0, 1, 1};
             pixels = ChangedPixels(shown_, pending_->indices, width_, rect, gif_.transparent());
         }
-        if (!gif_.AddFrame(rect, pixels, static_cast<std::uint16_t>(delay)))
-            return false;
+        if (host::Result<> added = gif_.AddFrame(rect, pixels, static_cast<std::uint16_t>(delay));
+            !added)
+            return added;
         shown_ = std::move(pending_->indices);
         ++written_;
-        return true;
+        return host::Done{};
     }
 
     GifFile& gif_;
@@ -155,14 +154,15 @@ class FrameWriter {
 
 } // namespace
 
-// The second pass over the frames kept: false with the GIF's error.
-bool WriteKeptFrames(KeptFrames& kept, PaletteMap& map, FrameWriter& writer,
-                     const AnimationMade& made, const Progress& progress) {
+// The second pass over the frames kept.
+host::Result<> WriteKeptFrames(KeptFrames& kept, PaletteMap& map, FrameWriter& writer,
+                               const AnimationMade& made, const Progress& progress) {
     const std::size_t pixels = std::size_t{made.width} * made.height;
     for (std::size_t n = 0; n < kept.frames.size(); ++n) {
         KeptFrames::Frame& frame = kept.frames[n];
-        if (!writer.Take(MapRuns(map, frame.runs, pixels), Ticks(frame.time)))
-            return false;
+        if (host::Result<> taken = writer.Take(MapRuns(map, frame.runs, pixels), Ticks(frame.time));
+            !taken)
+            return taken;
         frame.runs = {};
         if (progress)
             progress(2, static_cast<std::uint32_t>(n + 1), made.framesRead);
@@ -170,58 +170,50 @@ bool WriteKeptFrames(KeptFrames& kept, PaletteMap& map, FrameWriter& writer,
     return writer.End(Ticks(kept.endTime));
 }
 
-// The second pass reading the file again: empty, or the reader's or the GIF's error.
-std::string WriteFramesOfFile(const std::string& framesPath, PaletteMap& map, FrameWriter& writer,
-                              const GifFile& gif, const AnimationMade& made,
-                              const Progress& progress) {
+// The second pass reading the file again.
+host::Result<> WriteFramesOfFile(const std::string& framesPath, PaletteMap& map,
+                                 FrameWriter& writer, const AnimationMade& made,
+                                 const Progress& progress) {
     FrameReader reader;
-    if (!reader.Open(framesPath))
-        return reader.error();
+    if (host::Result<> opened = reader.Open(framesPath); !opened)
+        return opened;
     std::vector<unsigned char> rgb;
     std::uint64_t time = 0;
     FrameReader::Step step;
     while ((step = reader.Next(rgb, time)) == FrameReader::Step::Frame) {
-        if (!writer.Take(MapFrame(map, rgb), Ticks(time)))
-            return gif.error();
+        if (host::Result<> taken = writer.Take(MapFrame(map, rgb), Ticks(time)); !taken)
+            return taken;
         if (progress)
             progress(2, reader.framesRead(), made.framesRead);
     }
     if (step == FrameReader::Step::Bad)
-        return reader.error(); // the file changed since the first pass
-    return writer.End(Ticks(reader.endTime())) ? "" : gif.error();
+        return host::Failure{reader.error()}; // the file changed since the first pass
+    return writer.End(Ticks(reader.endTime()));
 }
 
-AnimationMade MakeAnimation(const std::string& framesPath, const std::string& gifPath,
-                            const Progress& progress, std::size_t keptBound) {
+host::Result<AnimationMade> MakeAnimation(const std::string& framesPath, const std::string& gifPath,
+                                          const Progress& progress, std::size_t keptBound) {
+    if (SameFile(framesPath, gifPath))
+        return host::Failure{"the GIF " + gifPath + " would replace the frame file " + framesPath +
+                             ", which it is"};
     AnimationMade made;
-    if (SameFile(framesPath, gifPath)) {
-        made.error =
-            "the GIF " + gifPath + " would replace the frame file " + framesPath + ", which it is";
-        return made;
-    }
     KeptFrames kept;
     kept.bound = keptBound;
-    std::vector<Colour> palette = PaletteOfFrames(framesPath, made, kept, progress);
-    if (!made.error.empty())
-        return made;
+    host::Result<std::vector<Colour>> palette = PaletteOfFrames(framesPath, made, kept, progress);
+    if (!palette)
+        return host::Failure{palette.error()};
 
     GifFile gif;
-    if (!gif.Open(gifPath, made.width, made.height, palette)) {
-        made.error = gif.error();
-        return made;
-    }
-    PaletteMap map(std::move(palette));
+    if (host::Result<> opened = gif.Open(gifPath, made.width, made.height, *palette); !opened)
+        return host::Failure{opened.error()};
+    PaletteMap map(std::move(*palette));
     FrameWriter writer(gif, made.width, made.height);
-    if (kept.all) {
-        if (!WriteKeptFrames(kept, map, writer, made, progress))
-            made.error = gif.error();
-    } else {
-        made.error = WriteFramesOfFile(framesPath, map, writer, gif, made, progress);
-    }
-    if (made.error.empty() && !gif.Finish())
-        made.error = gif.error();
-    if (!made.error.empty())
-        return made;
+    host::Result<> written = kept.all ? WriteKeptFrames(kept, map, writer, made, progress)
+                                      : WriteFramesOfFile(framesPath, map, writer, made, progress);
+    if (written)
+        written = gif.Finish();
+    if (!written)
+        return host::Failure{written.error()};
     made.framesWritten = writer.written();
     std::error_code sized;
     made.bytes = std::filesystem::file_size(gifPath, sized);

@@ -5,6 +5,8 @@
 // place, so the animation keeps the run's timing.
 #pragma once
 
+#include "host/result.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,7 +28,6 @@ struct AnimationMade {
     std::uint64_t duration = 0;      // microseconds, from the first frame to the end
     std::uint64_t bytes = 0;         // the GIF's size
     std::size_t colours = 0;         // the palette's
-    std::string error;               // empty when the GIF was made
 };
 
 // Called after each frame of each pass (1 or 2) with the frames done so far and the file's
@@ -35,7 +36,8 @@ using Progress = std::function<void(int pass, std::uint32_t done, std::uint32_t 
 
 // Writes the GIF at gifPath, whole, or leaves that name as it was and says why. keptBound
 // is the bound on the frames kept between the passes.
-AnimationMade MakeAnimation(const std::string& framesPath, const std::string& gifPath,
-                            const Progress& progress = {}, std::size_t keptBound = KeptFramesBound);
+host::Result<AnimationMade> MakeAnimation(const std::string& framesPath, const std::string& gifPath,
+                                          const Progress& progress = {},
+                                          std::size_t keptBound = KeptFramesBound);
 
 } // namespace gifmaker

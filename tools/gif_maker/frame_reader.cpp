@@ -8,21 +8,21 @@ namespace gifmaker {
 
 namespace fs = orbhost::frame_stream;
 
-bool FrameReader::Open(const std::string& path) {
+host::Result<> FrameReader::Open(const std::string& path) {
     path_ = path;
     file_.open(path, std::ios::binary);
     if (!file_) {
         Bad("cannot open " + path);
-        return false;
+        return host::Failure{error_};
     }
     const host::Result<fs::Header> header = fs::ReadHeader(file_);
     if (!header) {
         Bad(header.error());
-        return false;
+        return host::Failure{error_};
     }
     width_ = header->width;
     height_ = header->height;
-    return true;
+    return host::Done{};
 }
 
 FrameReader::Step FrameReader::Bad(const std::string& what) {

@@ -2,6 +2,8 @@
 // record that vouches for the file being whole.
 #pragma once
 
+#include "host/result.h"
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -13,8 +15,8 @@ class FrameReader {
   public:
     enum class Step { Frame, End, Bad };
 
-    // False with error() when the file cannot be opened or does not begin as a frame file.
-    bool Open(const std::string& path);
+    // Fails when the file cannot be opened or does not begin as a frame file.
+    host::Result<> Open(const std::string& path);
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }
 

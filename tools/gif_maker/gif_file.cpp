@@ -1,14 +1,14 @@
 #include "gif_file.h"
 
-#include <fcntl.h>
+#include "host/path_text.h"
+#include "host/platform/platform.h"
+#include "host/temporary_file.h"
+
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace gifmaker {
 
@@ -30,19 +30,10 @@ std::string GifError(int code) {
     return text != nullptr ? text : "giflib error " + std::to_string(code);
 }
 
-// A temporary file beside path that is new and the GIF maker's own: made exclusively, never
-// through a link, under the first of path.part, path.2.part and so on that is free. Its
-// name goes to made; the handle, or -1 with errno.
-int CreateTemporary(const std::string& path, std::string& made) {
-    constexpr int Tries = 100;
-    for (int n = 1; n <= Tries; ++n) {
-        made = n == 1 ? path + ".part" : path + "." + std::to_string(n) + ".part";
-        const int handle =
-            open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (handle >= 0 || errno != EEXIST)
-            return handle;
-    }
-    return -1;
+// giflib's writes go to the temporary file; a short count fails the write.
+int WriteBytes(GifFileType* gif, const GifByteType* bytes, int count) {
+    std::FILE* file = static_cast<std::FILE*>(gif->UserData);
+    return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(count), file));
 }
 
 } // namespace
@@ -58,41 +49,44 @@ void GifFile::Discard() {
         EGifCloseFile(gif_, &ignored);
         gif_ = nullptr;
     }
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
     if (!partPath_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(partPath_, ignored);
+        (void)host::RemoveFile(partPath_);
+        partPath_.clear();
     }
 }
 
-bool GifFile::Failed(const std::string& what) {
+host::Failure GifFile::Failed(const std::string& what) {
     if (error_.empty())
         error_ = what;
     Discard();
-    return false;
+    return host::Failure{error_};
 }
 
-bool GifFile::Open(const std::string& path, std::uint32_t width, std::uint32_t height,
-                   const std::vector<Colour>& palette) {
+host::Failure GifFile::WriteFailed(int code) {
+    return Failed("cannot write " + host::PathText(partPath_) + ": " + GifError(code));
+}
+
+host::Result<> GifFile::Open(const std::string& path, std::uint32_t width, std::uint32_t height,
+                             const std::vector<Colour>& palette) {
     path_ = path;
     if (palette.empty() || palette.size() > MostColours)
         return Failed("a palette of " + std::to_string(palette.size()) + " colours");
     if (width == 0 || height == 0 || width > 0xFFFF || height > 0xFFFF)
         return Failed("a GIF cannot be " + std::to_string(width) + " x " + std::to_string(height) +
                       " pixels");
-    // Opened here, not by giflib, so that the file gets the permissions that the user's
-    // umask gives, as other files do, where giflib's would be readable by the owner alone.
-    const int handle = CreateTemporary(path, partPath_);
-    if (handle < 0) {
-        const std::string why = std::strerror(errno);
-        partPath_.clear(); // nothing was made to remove
-        return Failed("cannot write " + path + ".part: " + why);
-    }
+    host::Result<host::TemporaryFile> made = host::CreateTemporaryFile(path);
+    if (!made)
+        return Failed("cannot write " + path + ": " + made.error());
+    file_ = made->file;
+    partPath_ = made->path;
     int code = 0;
-    gif_ = EGifOpenFileHandle(handle, &code);
-    if (gif_ == nullptr) {
-        close(handle);
-        return Failed("cannot write " + partPath_ + ": " + GifError(code));
-    }
+    gif_ = EGifOpen(file_, WriteBytes, &code);
+    if (gif_ == nullptr)
+        return WriteFailed(code);
     transparent_ = static_cast<std::uint8_t>(palette.size());
     const int size = ColourMapSize(palette.size() + 1);
     std::vector<GifColorType> colours(static_cast<std::size_t>(size), GifColorType{0, 0, 0});
@@ -106,19 +100,19 @@ bool GifFile::Open(const std::string& path, std::uint32_t width, std::uint32_t h
                                             map->BitsPerPixel, 0, map);
     GifFreeMapObject(map);
     if (described == GIF_ERROR)
-        return Failed("cannot write " + partPath_ + ": " + GifError(gif_->Error));
+        return WriteFailed(gif_->Error);
     if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
         EGifPutExtensionBlock(gif_, sizeof LoopApplication - 1, LoopApplication) == GIF_ERROR ||
         EGifPutExtensionBlock(gif_, LoopForEver.size(), LoopForEver.data()) == GIF_ERROR ||
         EGifPutExtensionTrailer(gif_) == GIF_ERROR)
-        return Failed("cannot write " + partPath_ + ": " + GifError(gif_->Error));
-    return true;
+        return WriteFailed(gif_->Error);
+    return host::Done{};
 }
 
-bool GifFile::AddFrame(const Rect& rect, const std::vector<std::uint8_t>& pixels,
-                       std::uint16_t delay) {
+host::Result<> GifFile::AddFrame(const Rect& rect, const std::vector<std::uint8_t>& pixels,
+                                 std::uint16_t delay) {
     if (gif_ == nullptr)
-        return false;
+        return host::Failure{error_};
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
@@ -131,32 +125,36 @@ bool GifFile::AddFrame(const Rect& rect, const std::vector<std::uint8_t>& pixels
         EGifPutImageDesc(gif_, static_cast<int>(rect.x), static_cast<int>(rect.y),
                          static_cast<int>(rect.width), static_cast<int>(rect.height), false,
                          nullptr) == GIF_ERROR)
-        return Failed("cannot write " + partPath_ + ": " + GifError(gif_->Error));
+        return WriteFailed(gif_->Error);
     std::vector<GifPixelType> row(rect.width);
     for (std::uint32_t y = 0; y < rect.height; ++y) {
         const auto begin =
             pixels.begin() + static_cast<std::ptrdiff_t>(std::size_t{y} * rect.width);
         std::copy(begin, begin + rect.width, row.begin());
         if (EGifPutLine(gif_, row.data(), static_cast<int>(rect.width)) == GIF_ERROR)
-            return Failed("cannot write " + partPath_ + ": " + GifError(gif_->Error));
+            return WriteFailed(gif_->Error);
     }
-    return true;
+    return host::Done{};
 }
 
-bool GifFile::Finish() {
+host::Result<> GifFile::Finish() {
     if (gif_ == nullptr)
-        return false;
+        return host::Failure{error_};
     int code = 0;
     const int closed = EGifCloseFile(gif_, &code);
     gif_ = nullptr;
     if (closed == GIF_ERROR)
-        return Failed("cannot write " + partPath_ + ": " + GifError(code));
-    std::error_code renamed;
-    std::filesystem::rename(partPath_, path_, renamed);
-    if (renamed)
-        return Failed("cannot name the GIF " + path_ + ": " + renamed.message());
+        return WriteFailed(code);
+    // A full disk often shows only when the last buffered bytes go out.
+    bool written = std::fflush(file_) == 0;
+    written = std::fclose(file_) == 0 && written;
+    file_ = nullptr;
+    if (!written)
+        return Failed("cannot write " + host::PathText(partPath_) + ": " + std::strerror(errno));
+    if (host::Result<> renamed = host::RenameOver(partPath_, path_); !renamed)
+        return Failed("cannot name the GIF " + path_ + ": " + renamed.error());
     finished_ = true;
-    return true;
+    return host::Done{};
 }
 
 } // namespace gifmaker

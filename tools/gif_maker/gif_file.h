@@ -1,12 +1,16 @@
 // An animated GIF written with giflib: one global palette, frames that each cover a
 // rectangle and leave what they do not change, played in a loop for ever. It is written
-// under a temporary name beside its own, and takes its name only when it is whole.
+// to the host's temporary file beside its own name, and takes its name only when it is
+// whole.
 #pragma once
 
 #include "frame_change.h"
+#include "host/result.h"
 #include "palette.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,23 +27,26 @@ class GifFile {
     GifFile& operator=(const GifFile&) = delete;
 
     // Starts the file: width x height, the palette (at most MostColours), and one more
-    // index, transparent(), that frames use for "unchanged".
-    bool Open(const std::string& path, std::uint32_t width, std::uint32_t height,
-              const std::vector<Colour>& palette);
+    // index, transparent(), that frames use for "unchanged". After a failure every later
+    // call fails, and the temporary file is gone.
+    host::Result<> Open(const std::string& path, std::uint32_t width, std::uint32_t height,
+                        const std::vector<Colour>& palette);
     std::uint8_t transparent() const { return transparent_; }
     // A frame: rect's pixels, row after row, shown for delay hundredths of a second.
-    bool AddFrame(const Rect& rect, const std::vector<std::uint8_t>& pixels, std::uint16_t delay);
+    host::Result<> AddFrame(const Rect& rect, const std::vector<std::uint8_t>& pixels,
+                            std::uint16_t delay);
     // Ends the file and gives it its name.
-    bool Finish();
-    const std::string& error() const { return error_; }
+    host::Result<> Finish();
 
   private:
-    bool Failed(const std::string& what);
+    host::Failure Failed(const std::string& what);
+    host::Failure WriteFailed(int code);
     void Discard();
 
     GifFileType* gif_ = nullptr;
+    std::FILE* file_ = nullptr; // the temporary file, which giflib writes through
     std::string path_;
-    std::string partPath_;
+    std::filesystem::path partPath_;
     std::uint8_t transparent_ = 0;
     bool finished_ = false;
     std::string error_;

@@ -33,16 +33,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     orbhost::ProgressLine line(isatty(2) != 0);
-    const gifmaker::AnimationMade made = gifmaker::MakeAnimation(
+    const host::Result<gifmaker::AnimationMade> making = gifmaker::MakeAnimation(
         argv[1], argv[2], [&](int pass, std::uint32_t done, std::uint32_t total) {
             if (line.Due())
                 line.Show(ProgressText(pass, done, total));
         });
     line.Clear();
-    if (!made.error.empty()) {
-        std::fprintf(stderr, "orb_gif_maker: %s\n", made.error.c_str());
+    if (!making) {
+        std::fprintf(stderr, "orb_gif_maker: %s\n", making.error().c_str());
         return 1;
     }
+    const gifmaker::AnimationMade& made = *making;
     const double seconds = static_cast<double>(made.duration) / 1e6;
     std::fprintf(stderr,
                  "orb_gif_maker: %s, %llu bytes: %u x %u pixels, %u frames over %.2f s (%.1f a "

@@ -33,12 +33,10 @@ void ColourSet::Add(const std::vector<unsigned char>& rgb) {
     }
 }
 
-std::vector<Colour> ChoosePalette(const ColourSet& colours, std::string& error) {
+host::Result<std::vector<Colour>> ChoosePalette(const ColourSet& colours) {
     const std::unique_ptr<liq_attr, void (*)(liq_attr*)> attr(liq_attr_create(), liq_attr_destroy);
-    if (!attr) {
-        error = "libimagequant cannot start";
-        return {};
-    }
+    if (!attr)
+        return host::Failure{"libimagequant cannot start"};
     liq_set_max_colors(attr.get(), MostColours);
     liq_set_quality(attr.get(), 0, 100);
     const std::unique_ptr<liq_histogram, void (*)(liq_histogram*)> histogram(
@@ -53,17 +51,16 @@ std::vector<Colour> ChoosePalette(const ColourSet& colours, std::string& error) 
     liq_result* result = nullptr;
     if (failed == LIQ_OK)
         failed = liq_histogram_quantize(histogram.get(), attr.get(), &result);
-    if (failed != LIQ_OK) {
-        error = "libimagequant cannot choose a palette (error " + std::to_string(failed) + ")";
-        return {};
-    }
+    if (failed != LIQ_OK)
+        return host::Failure{"libimagequant cannot choose a palette (error " +
+                             std::to_string(failed) + ")"};
     const liq_palette* chosen = liq_get_palette(result);
     std::vector<Colour> palette;
     for (unsigned i = 0; i < chosen->count; ++i)
         palette.push_back(Colour{chosen->entries[i].r, chosen->entries[i].g, chosen->entries[i].b});
     liq_result_destroy(result);
     if (palette.empty())
-        error = "libimagequant chose no colours";
+        return host::Failure{"libimagequant chose no colours"};
     return palette;
 }
 

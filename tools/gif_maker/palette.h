@@ -6,6 +6,8 @@
 // pixels would let the common shades crowd out the rare ones and band the rest.
 #pragma once
 
+#include "host/result.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,8 +39,8 @@ class ColourSet {
 };
 
 // At most MostColours colours for the set; the colours themselves when there are no more
-// than that. Empty with error on failure.
-std::vector<Colour> ChoosePalette(const ColourSet& colours, std::string& error);
+// than that.
+host::Result<std::vector<Colour>> ChoosePalette(const ColourSet& colours);
 
 // Which palette entry shows a colour: the nearest, by the sum of squared differences of
 // the three channels; each colour is looked up once.
