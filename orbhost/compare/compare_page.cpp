@@ -92,7 +92,9 @@ host::Result<std::string> FileAddress(const std::filesystem::path& path) {
     return DataAddress("image/png", std::vector<unsigned char>(bytes->begin(), bytes->end()));
 }
 
-std::string Said(const std::string& text) { return "<p>" + HtmlEscaped(text) + "</p>\n"; }
+std::string Said(const std::string& text) {
+    return "<p>" + HtmlEscaped(text) + "</p>\n";
+}
 
 std::string SectionStart(const char* kind, const std::string& name) {
     return std::string("<section class=\"pair ") + kind + "\" data-name=\"" + HtmlEscaped(name) +
@@ -109,8 +111,9 @@ std::string DifferenceFigure(const PairFinding& finding) {
     if (png.empty())
         return Said("no difference picture: it could not be encoded");
     const Picture size{diff.width, diff.height, {}};
-    return PictureFigure("difference", finding.pair.name + " difference", DataAddress("image/png", png),
-                         size, "difference: the differing pixels in magenta",
+    return PictureFigure("difference", finding.pair.name + " difference",
+                         DataAddress("image/png", png), size,
+                         "difference: the differing pixels in magenta",
                          " data-pixels=\"" + std::to_string(finding.difference->pixels) + "\"");
 }
 
@@ -124,8 +127,8 @@ std::string DifferingSection(const PairFinding& finding) {
                "<div class=\"pictures\">\n";
     section += PictureFigure("expected", finding.pair.name + " expected", *expected,
                              *finding.expected, "expected");
-    section += PictureFigure("actual", finding.pair.name + " actual", *actual, *finding.actual,
-                             "actual");
+    section +=
+        PictureFigure("actual", finding.pair.name + " actual", *actual, *finding.actual, "actual");
     return section + DifferenceFigure(finding) + "</div>\n</section>\n";
 }
 
@@ -140,8 +143,7 @@ std::string OneSideSection(const PairFinding& finding) {
                "</section>\n";
     section += "<div class=\"pictures\">\n" +
                PictureFigure(expectedSide ? "only-expected" : "only-actual", finding.pair.name,
-                             *address, *picture,
-                             "only in " + host::PathText(path.parent_path())) +
+                             *address, *picture, "only in " + host::PathText(path.parent_path())) +
                "</div>\n";
     return section + "</section>\n";
 }
@@ -150,17 +152,17 @@ std::string OneSideSection(const PairFinding& finding) {
 
 std::string ComparePageStart(const std::filesystem::path& expected,
                              const std::filesystem::path& actual) {
-    return PageStart(ComparePageMark, "orbhost compare", Style) + "<header>\n<h1>orbhost compare</h1>\n" +
-           "<p>expected: <code>" + HtmlEscaped(host::PathText(expected)) +
-           "</code><br>actual: <code>" + HtmlEscaped(host::PathText(actual)) + "</code></p>\n</header>\n";
+    return PageStart(ComparePageMark, "orbhost compare", Style) +
+           "<header>\n<h1>orbhost compare</h1>\n" + "<p>expected: <code>" +
+           HtmlEscaped(host::PathText(expected)) + "</code><br>actual: <code>" +
+           HtmlEscaped(host::PathText(actual)) + "</code></p>\n</header>\n";
 }
 
 std::string ComparePageSection(const PairFinding& finding) {
     if (finding.pair.expected.empty() || finding.pair.actual.empty())
         return OneSideSection(finding);
     if (finding.difference == nullptr)
-        return SectionStart("unreadable", finding.pair.name) + Said(finding.line) +
-               "</section>\n";
+        return SectionStart("unreadable", finding.pair.name) + Said(finding.line) + "</section>\n";
     if (finding.difference->pixels == 0)
         return SectionStart("same", finding.pair.name) + "<p>same</p>\n</section>\n";
     return DifferingSection(finding);

@@ -32,8 +32,8 @@ host::Result<CompareReport> CompareReport::Open(const std::filesystem::path& fil
                                                 const Pairing& pairing) {
     if (const host::Result<> apart = ApartFromPictures(file, pairing); !apart)
         return host::Failure{apart.error()};
-    if (const host::Result<> own = MayWriteOwnFile(file, PageMark(ComparePageMark),
-                                                   "orbhost compare");
+    if (const host::Result<> own =
+            MayWriteOwnFile(file, PageMark(ComparePageMark), "orbhost compare");
         !own)
         return host::Failure{own.error()};
     // Made as an output folder is, so that a test's log folder needs no step of its own.

@@ -15,13 +15,13 @@ host::Result<> MayWriteOwnFile(const std::filesystem::path& path, std::string_vi
     if (entry.kind == host::EntryKind::Missing)
         return host::Done{};
     if (entry.kind == host::EntryKind::Link)
-        return host::Failure{"cannot write " + shown + ": it is a link, and " +
-                             std::string(what) + " writes no file through one"};
+        return host::Failure{"cannot write " + shown + ": it is a link, and " + std::string(what) +
+                             " writes no file through one"};
     if (entry.kind != host::EntryKind::File) {
         std::error_code ignored;
-        return host::Failure{"cannot write " + shown + ": it is " +
-                             (std::filesystem::is_directory(path, ignored) ? "a folder"
-                                                                           : "not a plain file")};
+        return host::Failure{
+            "cannot write " + shown + ": it is " +
+            (std::filesystem::is_directory(path, ignored) ? "a folder" : "not a plain file")};
     }
     const host::Result<std::FILE*> opened = host::OpenFileToRead(path);
     if (!opened)

@@ -7,13 +7,26 @@ std::string HtmlEscaped(std::string_view text) {
     escaped.reserve(text.size());
     for (const char c : text)
         switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&#39;"; break;
-        case '\0': escaped += "\xEF\xBF\xBD"; break;
-        default: escaped += c;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += "&#39;";
+            break;
+        case '\0':
+            escaped += "\xEF\xBF\xBD";
+            break;
+        default:
+            escaped += c;
         }
     return escaped;
 }

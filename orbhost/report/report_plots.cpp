@@ -72,11 +72,11 @@ Plot DrawHookPlot(const RunReport& run) {
     plot.fromZero = true;
     plot.times = Times(run);
     const std::vector<double> whole = Values(run, &ReportFrame::drawHookMicroseconds);
-    plot.lines = {PlotLine{"DrawHook", DrawHookColour, whole},
-                  PlotLine{"the plug-in's own part", OwnColour,
-                           Values(run, &ReportFrame::ownMicroseconds)},
-                  PlotLine{"the host's services", ServicesColour,
-                           Values(run, &ReportFrame::servicesMicroseconds)}};
+    plot.lines = {
+        PlotLine{"DrawHook", DrawHookColour, whole},
+        PlotLine{"the plug-in's own part", OwnColour, Values(run, &ReportFrame::ownMicroseconds)},
+        PlotLine{"the host's services", ServicesColour,
+                 Values(run, &ReportFrame::servicesMicroseconds)}};
     plot.keyFrames = run.keyFrames;
     plot.events = run.events;
     if (whole.empty())

@@ -31,19 +31,19 @@ struct ReportMoment {
 };
 
 struct RunReport {
-    std::string title;                 // the scenario's file name
-    std::vector<std::string> summary;  // the summary's lines, as the terminal shows them
-    double rate = 0.0;                 // frames a second: the frame budget is its inverse
-    std::vector<ReportFrame> frames;   // by frame number
+    std::string title;                // the scenario's file name
+    std::vector<std::string> summary; // the summary's lines, as the terminal shows them
+    double rate = 0.0;                // frames a second: the frame budget is its inverse
+    std::vector<ReportFrame> frames;  // by frame number
     std::vector<ReportMoment> keyFrames;
     std::vector<ReportMoment> events;
-    int pictureWidth = 0;              // of a frame's picture, the screen's size
+    int pictureWidth = 0; // of a frame's picture, the screen's size
     int pictureHeight = 0;
-    std::string sheetFile;             // the contact sheet, relative to the page; empty: none
+    std::string sheetFile; // the contact sheet, relative to the page; empty: none
     int sheetWidth = 0;
     int sheetHeight = 0;
-    std::string animationFile;         // the animation's frame file; empty: none was asked
-    std::string gifFile;               // where the GIF maker's GIF would be, relative to the page
+    std::string animationFile; // the animation's frame file; empty: none was asked
+    std::string gifFile;       // where the GIF maker's GIF would be, relative to the page
     std::vector<std::string> firstFrameCalls; // the call listing's lines
     std::vector<std::string> logHead;         // the first lines of the plug-in's log
 };

@@ -26,7 +26,9 @@ std::string DataAttribute(const char* name, double value) {
     return std::string(" data-") + name + "=\"" + text + "\"";
 }
 
-std::string Titled(const std::string& text) { return "<title>" + HtmlEscaped(text) + "</title>"; }
+std::string Titled(const std::string& text) {
+    return "<title>" + HtmlEscaped(text) + "</title>";
+}
 
 Range ValueRange(const Plot& plot) {
     std::vector<double> all;
@@ -50,11 +52,10 @@ std::string Moments(const Plot& plot, Range times, const PlotArea& area) {
     }
     for (const ReportMoment& event : plot.events) {
         const double x = PlotX(event.time, times, area);
-        svg += "<path class=\"event\"" +
-               Attribute("d", "M" + PlotNumber(x) + "," + PlotNumber(area.top - 2) +
-                                  " l-5,-9 h10 z") +
-               ">" + Titled("event at " + PlotNumber(event.time) + " s: " + event.label) +
-               "</path>\n";
+        svg +=
+            "<path class=\"event\"" +
+            Attribute("d", "M" + PlotNumber(x) + "," + PlotNumber(area.top - 2) + " l-5,-9 h10 z") +
+            ">" + Titled("event at " + PlotNumber(event.time) + " s: " + event.label) + "</path>\n";
     }
     return svg;
 }
@@ -77,8 +78,8 @@ std::string Marks(const Plot& plot, Range times, Range values, const PlotArea& a
     std::string svg;
     for (const PlotMark& mark : plot.marks) {
         const double x = PlotX(mark.time, times, area), y = PlotY(mark.value, values, area);
-        svg += "<circle class=\"mark\"" + Attribute("cx", x) + Attribute("cy", y) +
-               " r=\"5\">" + Titled(mark.label) + "</circle>\n<text class=\"mark-label\"" +
+        svg += "<circle class=\"mark\"" + Attribute("cx", x) + Attribute("cy", y) + " r=\"5\">" +
+               Titled(mark.label) + "</circle>\n<text class=\"mark-label\"" +
                Attribute("x", x + 8) + Attribute("y", y + 4) + ">" + HtmlEscaped(mark.label) +
                "</text>\n";
     }
@@ -93,10 +94,10 @@ std::string Axes(Range times, Range values, const PlotArea& area) {
            Attribute("y", area.top + 4) + ">" + PlotNumber(values.high) + "</text>\n" +
            "<text class=\"tick\" text-anchor=\"end\"" + Attribute("x", area.left - 6) +
            Attribute("y", bottom) + ">" + PlotNumber(values.low) + "</text>\n" +
-           "<text class=\"tick\"" + Attribute("x", area.left) + Attribute("y", bottom + 16) +
-           ">" + PlotNumber(times.low) + " s</text>\n" +
-           "<text class=\"tick\" text-anchor=\"end\"" + Attribute("x", area.left + area.width) +
-           Attribute("y", bottom + 16) + ">" + PlotNumber(times.high) + " s</text>\n";
+           "<text class=\"tick\"" + Attribute("x", area.left) + Attribute("y", bottom + 16) + ">" +
+           PlotNumber(times.low) + " s</text>\n" + "<text class=\"tick\" text-anchor=\"end\"" +
+           Attribute("x", area.left + area.width) + Attribute("y", bottom + 16) + ">" +
+           PlotNumber(times.high) + " s</text>\n";
 }
 
 std::string Legend(const Plot& plot) {
@@ -127,8 +128,8 @@ std::string SvgPlot(const Plot& plot) {
     svg += Levels(plot, values, area);
     for (const PlotLine& line : plot.lines)
         svg += "<polyline class=\"series\"" + Attribute("stroke", line.colour) +
-               Attribute("points", LinePoints(plot.times, line.values, times, values, area)) +
-               ">" + Titled(line.name) + "</polyline>\n";
+               Attribute("points", LinePoints(plot.times, line.values, times, values, area)) + ">" +
+               Titled(line.name) + "</polyline>\n";
     svg += Marks(plot, times, values, area);
     return svg + "</svg>\n" + Legend(plot) + "</figure>\n";
 }

@@ -12,7 +12,7 @@ namespace orbhost {
 
 struct PlotLine {
     std::string name;
-    std::string colour; // #rrggbb
+    std::string colour;         // #rrggbb
     std::vector<double> values; // one for each of the plot's times
 };
 
