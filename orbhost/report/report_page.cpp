@@ -92,6 +92,9 @@ window.orbPageChecks = async function (record, note) {
          ' ' + Math.round(Number(svg.dataset.width) * scale) +
          ' ' + Math.round(Number(svg.dataset.height) * scale) + ' ' + colours.join(' '));
   }
+  const gif = document.querySelector('#gif img');
+  if (gif && gif.naturalWidth === 0)
+    record(!document.getElementById('gif-howto').hidden, 'the GIF is not there and the page says how to make it');
   const data = document.getElementById('frames');
   const pairs = data.dataset.pictures.trim().split(' ');
   if (plots.length === 0 || pairs.length < 2) { note('no frame picture to show'); return; }
@@ -137,7 +140,8 @@ std::string GifFigure(const RunReport& run) {
     // The GIF is made after the run: the page shows it once it is there, and else how to make it.
     return "<figure id=\"gif\"><img data-optional data-name=\"" + HtmlEscaped(run.gifFile) +
            "\" src=\"" + HtmlEscaped(UrlPathEscaped(run.gifFile)) + "\" alt=\"the animation\" " +
-           "onerror=\"this.hidden = true; document.getElementById('gif-howto').hidden = false;\">" +
+           "onerror=\"this.parentElement.hidden = true; "
+           "document.getElementById('gif-howto').hidden = false;\">" +
            "<figcaption>the animation</figcaption></figure>\n<p id=\"gif-howto\" hidden>The GIF is "
            "not made yet: make it with <code>" +
            HtmlEscaped(make) + "</code> in this folder.</p>\n";
