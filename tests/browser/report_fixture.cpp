@@ -17,7 +17,8 @@ constexpr int PictureWidth = 64, PictureHeight = 48;
 
 // A picture of its own colour for each frame that has one, so that a wrong one shows.
 Image FramePicture(std::int64_t frame) {
-    return Image(PictureWidth, PictureHeight, 0x204060 + static_cast<host::Pixel>(frame * 0x030201));
+    return Image(PictureWidth, PictureHeight,
+                 0x204060 + static_cast<host::Pixel>(frame * 0x030201));
 }
 
 RunReport Fixture() {
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     const RunReport run = Fixture();
     for (const ReportFrame& frame : run.frames)
         if (!frame.picture.empty() &&
-            !Write(folder / frame.picture, WritePng(folder / frame.picture, FramePicture(frame.frame))))
+            !Write(folder / frame.picture,
+                   WritePng(folder / frame.picture, FramePicture(frame.frame))))
             return 1;
     const std::filesystem::path sheet = folder / run.sheetFile;
     if (!Write(sheet, WritePng(sheet, Image(run.sheetWidth, run.sheetHeight, 0x808080))))

@@ -13,7 +13,9 @@ using namespace orbhost;
 
 namespace {
 
-std::vector<unsigned char> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<unsigned char> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 RunReport FourFrames(const std::vector<double>& drawHook, double rate) {
     RunReport run;
@@ -58,9 +60,14 @@ TEST(HtmlText, EscapesALinksPathSoThatItLeadsToTheFileNamed) {
 // The test vectors of RFC 4648, and bytes with their high bit set.
 TEST(HtmlText, PutsBytesInADataAddressInBase64) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},
-        {"foo", "Zm9v"},    {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"}, {"\xFF\xFE", "//4="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xFF\xFE", "//4="},
     };
     for (const auto& [bytes, base64] : cases)
         EXPECT_EQ(DataAddress("image/png", Bytes(bytes)), "data:image/png;base64," + base64)
@@ -86,8 +93,7 @@ TEST(PlotScale, RangesSpanTheValuesAndAFlatLineGetsRoom) {
 
 TEST(PlotScale, NumbersAreToATenthWithoutATrailingZero) {
     const std::pair<double, std::string> cases[] = {
-        {3.0, "3"}, {2.25, "2.3"}, {-0.04, "0"}, {-1.26, "-1.3"}, {1234.56, "1234.6"},
-        {0.95, "1"},
+        {3.0, "3"}, {2.25, "2.3"}, {-0.04, "0"}, {-1.26, "-1.3"}, {1234.56, "1234.6"}, {0.95, "1"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(PlotNumber(value), text) << value;
