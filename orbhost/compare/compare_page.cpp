@@ -15,7 +15,7 @@ constexpr std::string_view Style = R"(
 body { display: flex; flex-direction: column; }
 header { order: -2; }
 #summary { order: -1; }
-.pictures { display: flex; align-items: flex-start; overflow-x: auto; }
+.pictures { display: flex; align-items: flex-start; }
 .pictures img { max-width: none; border: 1px solid #ccc; }
 .same h2, .same p { display: inline; font-size: 14px; }
 .same p { color: #2e7d32; margin-left: 8px; }

@@ -27,12 +27,17 @@ picture("expected/wider.png"); picture("actual/wider.png", width=42)
 picture("expected/it's #1 & 50%.png")
 picture("actual/it's #1 & 50%.png", changed=[(39, 29)])
 picture("expected/gone.png")
+# Wider than the window: its difference, the third picture across, is far to the right,
+# where the page must reach for it to be seen.
+picture("expected/long.png", width=1000, height=10)
+picture("actual/long.png", width=1000, height=10, changed=[(995, 5), (996, 5)])
 PYTHON
 
 "$@" compare expected actual --report page/compare.html >out.txt 2>err.txt
 status=$?
 [ $status = 1 ] || { echo "FAIL: compare ended with $status, not 1: $(cat out.txt err.txt)" >&2; exit 1; }
 exec "$python" "$here/page_check.py" page/compare.html screenshot.png \
-    --expect "note pairs 5" --expect "ok toggle block.png" --expect "ok toggle wider.png" \
+    --expect "note pairs 6" --expect "ok toggle block.png" --expect "ok toggle wider.png" \
     --expect "ok toggle it's #1 & 50%.png" --expect "ok image gone.png 40x30 as written 40x30" \
-    --difference block.png=15 --difference wider.png=60 --difference "it's #1 & 50%.png=1"
+    --difference block.png=15 --difference wider.png=60 --difference "it's #1 & 50%.png=1" \
+    --difference long.png=2
