@@ -1,4 +1,4 @@
-// The compare command: orbhost compare EXPECTED ACTUAL [--diff DIR].
+// The compare command: orbhost compare EXPECTED ACTUAL [--diff DIR] [--report FILE].
 #pragma once
 
 #include <string>

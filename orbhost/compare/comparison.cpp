@@ -103,35 +103,58 @@ class Comparer {
         return TakeAndClear();
     }
 
-    void ComparePair(const PicturePair& pair) {
+    void ComparePair(const PicturePair& pair, const PairWatcher& watcher) {
         if (pair.expected.empty() || pair.actual.empty()) {
             const std::filesystem::path& side = pair.expected.empty() ? pair.actual : pair.expected;
             ++tally_.compared;
-            Differ(pair.name + ": only in " + host::PathText(side.parent_path()));
+            const std::string line = pair.name + ": only in " + host::PathText(side.parent_path());
+            Differ(line);
+            if (watcher)
+                WatchOneSide(pair, side, line, watcher);
             return;
         }
         const host::Result<Picture> expected = ReadPng(pair.expected);
         const host::Result<Picture> actual = ReadPng(pair.actual);
         if (!expected || !actual) {
+            std::string line;
             for (const host::Result<Picture>* read : {&expected, &actual})
-                if (!*read)
+                if (!*read) {
                     Error(read->error());
+                    line += (line.empty() ? "" : "; ") + read->error();
+                }
             ++tally_.unreadable;
+            if (watcher)
+                watcher(PairFinding{pair, expected ? &*expected : nullptr,
+                                    actual ? &*actual : nullptr, nullptr, line});
             return;
         }
         ++tally_.compared;
         const Difference difference = DifferenceOf(*expected, *actual);
-        if (difference.pixels == 0)
-            return;
-        std::string line = pair.name + ": " + DifferenceText(*expected, *actual, difference);
-        if (!diffFolder_.empty())
-            line += WriteDiff(pair.name, *expected, *actual);
-        Differ(line);
+        std::string line;
+        if (difference.pixels != 0) {
+            line = pair.name + ": " + DifferenceText(*expected, *actual, difference);
+            if (!diffFolder_.empty())
+                line += WriteDiff(pair.name, *expected, *actual);
+            Differ(line);
+        }
+        if (watcher)
+            watcher(PairFinding{pair, &*expected, &*actual, &difference, line});
     }
 
     const Tally& tally() const { return tally_; }
 
   private:
+    // A picture on one side only is read for the watcher alone: the comparison's outcome is
+    // that it has no pair, readable or not.
+    static void WatchOneSide(const PicturePair& pair, const std::filesystem::path& side,
+                             const std::string& line, const PairWatcher& watcher) {
+        const host::Result<Picture> picture = ReadPng(side);
+        const Picture* read = picture ? &*picture : nullptr;
+        const bool expectedSide = side == pair.expected;
+        watcher(PairFinding{pair, expectedSide ? read : nullptr, expectedSide ? nullptr : read,
+                            nullptr, line});
+    }
+
     void Differ(const std::string& line) {
         ++tally_.differing;
         comparison_.lines.push_back(line);
@@ -183,7 +206,8 @@ class Comparer {
 
 host::Result<Comparison> Compare(const std::filesystem::path& expected,
                                  const std::filesystem::path& actual,
-                                 const std::filesystem::path& diffFolder) {
+                                 const std::filesystem::path& diffFolder,
+                                 const PairWatcher& watcher) {
     const host::Result<Pairing> pairing = PairPictures(expected, actual);
     if (!pairing)
         return host::Failure{pairing.error()};
@@ -196,7 +220,7 @@ host::Result<Comparison> Compare(const std::filesystem::path& expected,
     if (const host::Result<> taken = comparer.TakeDiffFolder(); !taken)
         return host::Failure{taken.error()};
     for (const PicturePair& pair : pairing->pairs)
-        comparer.ComparePair(pair);
+        comparer.ComparePair(pair, watcher);
     comparison.lines.push_back(SummaryOf(comparer.tally()));
     return comparison;
 }

@@ -13,7 +13,6 @@
 #include "orbhost/live/plugin_reload.h"
 #include "orbhost/live/recording_file.h"
 #include "orbhost/live/recording_on_disk.h"
-#include "orbhost/live/same_file.h"
 #include "orbhost/messages/draw_hook_summary.h"
 #include "orbhost/messages/exit_status.h"
 #include "orbhost/messages/failure.h"
@@ -21,6 +20,7 @@
 #include "orbhost/messages/plugin_report.h"
 #include "orbhost/output/file_writing.h"
 #include "orbhost/output/png_writer.h"
+#include "orbhost/output/same_file.h"
 #include "orbhost/scenario/scenario_file.h"
 
 #include <algorithm>

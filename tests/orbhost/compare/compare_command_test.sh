@@ -85,6 +85,37 @@ for file in users_differing/frame_00001.png users_same/frame_00000.png users_sin
     [ "$(cat $file)" = "the user's" ] || fail "$file of the user's was replaced or removed"
 done
 
+# The page of --report is a file of compare's own: written whole, replaced when compare wrote
+# it, and refused where it would replace anything else, a picture above all.
+expect 1 "the report is pages/level.html" "$@" compare level pitched --report pages/level.html
+tail -c 8 pages/level.html | grep -q "</html>" || fail "pages/level.html is no whole page"
+grep -q 'class="pair differs" data-name="frame_00001.png"' pages/level.html ||
+    fail "the page has no section of the differing pair"
+expect 0 "the report is pages/level.html" "$@" compare level again --report pages/level.html
+grep -q 'class="pair differs"' pages/level.html && fail "the page of the earlier comparison stayed"
+echo "the user's" >users_page.html
+mkdir -p page_folder
+cp level/frame_00000.png picture.dat
+cp level/frame_00000.png picture_copy.dat
+ln -sf pages/level.html linked.html
+while IFS='|' read -r want text arguments; do
+    eval "expect \"\$want\" \"\$text\" \"\$@\" $arguments"
+done <<CASES
+2|users_page.html was not written by orbhost compare: remove it or choose another name|compare level pitched --report users_page.html
+2|cannot write page_folder: it is a folder|compare level pitched --report page_folder
+2|--report picture.dat is the picture picture.dat, which the page would replace|compare picture_copy.dat picture.dat --report picture.dat
+2|the page's name may not end in .png|compare level pitched --report page.png
+2|--report: the value is empty|compare level pitched --report ""
+2|cannot open missing|compare missing level --report pages/missing.html
+CASES
+[ "$(cat users_page.html)" = "the user's" ] || fail "users_page.html of the user's was replaced"
+[ -e pages/missing.html ] && fail "a comparison that could not start left a page"
+case "$*" in
+*.exe) ;;
+*) expect 2 "cannot write linked.html: it is a link" "$@" compare level pitched --report linked.html ;;
+esac
+cmp -s level/frame_00000.png picture.dat || fail "picture.dat was replaced"
+
 # A FIFO among the pictures is no picture, and is not waited on; the others are compared.
 mkdir -p piped && cp level/frame_0000[01].png piped/ && mkfifo piped/x.png
 mkdir -p unpiped && cp level/frame_0000[01].png unpiped/ && cp level/frame_00000.png unpiped/x.png

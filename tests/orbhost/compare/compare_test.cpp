@@ -324,3 +324,48 @@ TEST(Comparison, TheSamePicturesAndBadInput) {
     }
     EXPECT_FALSE(std::filesystem::exists("compare_fixtures/unmade"));
 }
+
+// The watcher, which the report page is written from, is handed every pair once in the
+// pairing's order, with the pictures that were read and the difference where both were.
+TEST(Comparison, HandsTheWatcherEveryPairWithWhatWasFound) {
+    const std::filesystem::path expected = FreshFolder("watched_expected");
+    const std::filesystem::path actual = FreshFolder("watched_actual");
+    Write(expected / "a_same.png", Tiny());
+    Write(actual / "a_same.png", Tiny());
+    Write(expected / "b_changed.png", Tiny());
+    Write(actual / "b_changed.png", Changed(Tiny(), 1, 1));
+    Write(expected / "c_gone.png", Tiny());
+    Write(expected / "d_broken.png", Tiny());
+    std::ofstream(actual / "d_broken.png") << "no picture";
+
+    struct Seen {
+        std::string name;
+        bool expected, actual;
+        std::int64_t pixels; // -1: no difference handed
+        bool line;
+    };
+    std::vector<Seen> seen;
+    const host::Result<Comparison> comparison =
+        Compare(expected, actual, "", [&seen](const PairFinding& finding) {
+            seen.push_back(
+                Seen{finding.pair.name, finding.expected != nullptr, finding.actual != nullptr,
+                     finding.difference ? finding.difference->pixels : -1, !finding.line.empty()});
+        });
+    ASSERT_TRUE(comparison) << comparison.error();
+    const Seen wanted[] = {
+        {"a_same.png", true, true, 0, false},
+        {"b_changed.png", true, true, 1, true},
+        {"c_gone.png", true, false, -1, true},
+        {"d_broken.png", true, false, -1, true},
+    };
+    ASSERT_EQ(seen.size(), std::size(wanted));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].name, wanted[i].name);
+        EXPECT_EQ(seen[i].expected, wanted[i].expected) << wanted[i].name;
+        EXPECT_EQ(seen[i].actual, wanted[i].actual) << wanted[i].name;
+        EXPECT_EQ(seen[i].pixels, wanted[i].pixels) << wanted[i].name;
+        EXPECT_EQ(seen[i].line, wanted[i].line) << wanted[i].name;
+    }
+    // The watcher changes nothing of the comparison's own outcome.
+    EXPECT_EQ(comparison->status, CompareBadInput);
+}

@@ -1,5 +1,5 @@
 // Whether two paths name one file, whatever their spelling: for files that a flight is to
-// write, which must not be each other nor the scenario it plays.
+// write, which must not be each other nor what they are made from.
 #pragma once
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "orbhost/live/same_file.h"
+#include "orbhost/output/same_file.h"
 
 #include "host/path_text.h"
 #include "host/platform/platform.h"
