@@ -72,11 +72,11 @@ std::string PictureName(std::int64_t frame) {
     return name;
 }
 
-host::Result<> FlushLog(const std::filesystem::path& log, int earlierError) {
+host::Result<> FlushLog(const std::filesystem::path& log) {
     errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return host::Done{};
-    const int error = errno != 0 ? errno : earlierError;
+    const int error = errno;
     return host::Failure{
         "cannot write " + host::PathText(log) + ": " +
         (error != 0 ? std::strerror(error) : "an error writing the plug-in's output")};
@@ -174,7 +174,7 @@ host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
         if (record)
             keep(writeRecord(FrameRecordLine(facts)));
         if (!options.logFile.empty() && status)
-            keep(FlushLog(options.logFile, host.outputError()));
+            keep(FlushLog(options.logFile));
         progress.Update(n + 1);
         if (host::Interrupted()) {
             result.interrupted = true;

@@ -59,9 +59,8 @@ PictureSize SheetSizeOf(const Scenario& scenario, int count, int columns, int la
 // The name of frame n's picture: frame_00042.png.
 std::string PictureName(std::int64_t frame);
 
-// Flushes standard output; fails with the error that writing it to log met. earlierError
-// is the reason an earlier flush found, for an error that this flush sees without one.
-host::Result<> FlushLog(const std::filesystem::path& log, int earlierError = 0);
+// Flushes standard output; fails with the error that writing it to log met.
+host::Result<> FlushLog(const std::filesystem::path& log);
 
 // Fails with what stopped the run. A fault of the plug-in's stops it too, with the files
 // of the frames before finished: the result tells it.
