@@ -195,12 +195,17 @@ bool CrashGuardInstalled() {
     return guard.installed;
 }
 
-InHostService::InHostService(const char* name, const void* caller) {
+InHostService::InHostService(const char* name, const void* caller) : timer_(name) {
     if (!OnCallingThread()) {
         char what[sizeof guard.elsewhere.what];
         std::snprintf(what, sizeof what, "called the host's %s from a thread of its own", name);
         FindElsewhere(FaultKind::Forbidden, what, reinterpret_cast<std::uintptr_t>(caller));
     }
+    // Levels too deep to be named are taken to be inside a service: counted, not timed twice.
+    bool insideService = guard.depth > GuardState::Deepest;
+    for (int level = 0; level < guard.depth && !insideService; ++level)
+        insideService = guard.levels[level].service;
+    timer_.Place(guard.depth, insideService);
     guard.Push(name, true);
 }
 

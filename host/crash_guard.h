@@ -6,6 +6,7 @@
 
 #include "host/checked_call.h"
 #include "host/platform/platform.h"
+#include "host/service_times.h"
 
 #include <cstdint>
 #include <functional>
@@ -105,7 +106,7 @@ std::int64_t GuardFrame();
 // it. The service runs in the host's floating-point modes. Called from a thread other than
 // the host's, it touches nothing of the host's: the finding names the service and the
 // caller's address, and the thread is held there for good, never to call on into a host that
-// may be unloading the plug-in or ending.
+// may be unloading the plug-in or ending. On the host's thread the service times itself.
 class InHostService {
   public:
     InHostService(const char* name, const void* caller);
@@ -114,6 +115,8 @@ class InHostService {
     InHostService& operator=(const InHostService&) = delete;
 
   private:
+    // First, so that its slice takes in the switch of the modes either way.
+    ServiceTimer timer_;
     InHostModes modes_;
 };
 

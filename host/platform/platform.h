@@ -120,6 +120,13 @@ int RedirectStdout(std::FILE* file);
 void RestoreStdout(int saved);
 // The file that takes output and keeps none of it.
 const char* NullDevice();
+// A pipe, each end open as a file that no child process is handed: what is written to write
+// is read from read. The failure is the system's reason.
+struct Pipe {
+    std::FILE* read;
+    std::FILE* write;
+};
+Result<Pipe> OpenPipe();
 int ProcessId();
 
 // The system's words for an error code, without the line break and full stop at their

@@ -205,6 +205,24 @@ const char* NullDevice() {
     return "/dev/null";
 }
 
+Result<Pipe> OpenPipe() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return Failure{std::strerror(errno)};
+    std::FILE* read = fdopen(ends[0], "rb");
+    std::FILE* write = read != nullptr ? fdopen(ends[1], "wb") : nullptr;
+    if (write == nullptr) {
+        const int error = errno;
+        if (read != nullptr)
+            std::fclose(read);
+        else
+            close(ends[0]);
+        close(ends[1]);
+        return Failure{std::strerror(error)};
+    }
+    return Pipe{read, write};
+}
+
 int ProcessId() {
     return static_cast<int>(getpid());
 }

@@ -391,6 +391,26 @@ const char* NullDevice() {
     return "NUL";
 }
 
+Result<Pipe> OpenPipe() {
+    // Room for a good many lines, so that the writer seldom waits on the reader.
+    constexpr unsigned PipeBytes = 1 << 16;
+    int ends[2];
+    if (_pipe(ends, PipeBytes, _O_BINARY | _O_NOINHERIT) != 0)
+        return Failure{std::strerror(errno)};
+    std::FILE* read = _fdopen(ends[0], "rb");
+    std::FILE* write = read != nullptr ? _fdopen(ends[1], "wb") : nullptr;
+    if (write == nullptr) {
+        const int error = errno;
+        if (read != nullptr)
+            std::fclose(read);
+        else
+            _close(ends[0]);
+        _close(ends[1]);
+        return Failure{std::strerror(error)};
+    }
+    return Pipe{read, write};
+}
+
 int ProcessId() {
     return _getpid();
 }

@@ -1,7 +1,7 @@
 #include "orbhost/check/check_runner.h"
 
+#include "host/discarded_stdout.h"
 #include "host/platform/platform.h"
-#include "host/stdout_redirect.h"
 #include "orbhost/check/check_process.h"
 
 #include <algorithm>
@@ -65,7 +65,7 @@ std::vector<const CheckInfo*> SelectedChecks(const CheckOptions& options) {
 
 CheckOutcome RunHere(const CheckInfo& check, const CheckContext& context) {
     // The plug-in's lines would mix with the check's own.
-    host::StdoutRedirect muted(host::NullDevice());
+    const host::DiscardedStdout muted;
     try {
         return check.run(context);
     } catch (const std::bad_alloc&) {

@@ -2,7 +2,7 @@
 
 #include "host/path_text.h"
 #include "host/platform/platform.h"
-#include "host/stdout_redirect.h"
+#include "host/service_times.h"
 #include "orbhost/messages/failure.h"
 #include "orbhost/scenario/interpolation.h"
 #include "orbhost/screen/compositing.h"
@@ -10,8 +10,6 @@
 #include "orbhost/screen/text_drawing.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -129,15 +127,13 @@ const Font* ProgramHost::FontOf(const unsigned char* record) const {
 
 void ProgramHost::DrawText(host::Frame* frame, unsigned char* record, std::int32_t x,
                            std::int32_t y, std::uint32_t colour, const char* text) {
-    if (servicesIdle_)
-        return;
     const Font* font = FontOf(record);
     if (frame != nullptr && font != nullptr && text != nullptr)
         DrawGlyphs(*frame, *font, x, y, colour, text);
 }
 
 void ProgramHost::PresentFrame(host::Frame* frame, std::uint32_t keyColour) {
-    if (!servicesIdle_ && frame == presenting_.frame)
+    if (frame == presenting_.frame)
         presenting_.keyColour = keyColour;
 }
 
@@ -163,40 +159,6 @@ bool ProgramHost::MouseInWindow(std::int32_t x, std::int32_t y) {
     return true;
 }
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MicrosecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-} // namespace
-
-double ProgramHost::TimeOwnPart(host::FramePages& frame) {
-    const host::WindowHandle window = frame.record()->hostWord;
-    // A log that cannot be written is the run's to report: its reason is kept for it, and
-    // no second run flushes the log into the muted output.
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        if (outputError_ == 0)
-            outputError_ = errno;
-        return 0.0;
-    }
-    // The plug-in's log holds each frame's lines once, and the call listing each call.
-    host::StdoutRedirect muted(host::NullDevice());
-    const bool logging = host_.log.recording();
-    host_.log.SetRecording(false);
-    servicesIdle_ = true;
-    const Clock::time_point start = Clock::now();
-    host_.Draw(window, frame.record());
-    const double taken = MicrosecondsSince(start);
-    host_.CheckFrame(frame);
-    servicesIdle_ = false;
-    host_.log.SetRecording(logging);
-    return taken;
-}
-
 ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
     FrameDrawn drawn;
     // The frames of windows that have closed since the last frame go with them; those of
@@ -204,6 +166,8 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
     std::erase_if(windowFrames_,
                   [this](const auto& entry) { return host_.FindWindow(entry.first) == nullptr; });
     presented_.clear();
+    host::ServiceTimes& services = host::TheServiceTimes();
+    services.Clear();
     for (const host::Window& window : host_.windows()) {
         if (window.width <= 0 || window.height <= 0 || window.width > LargestWindow ||
             window.height > LargestWindow)
@@ -212,29 +176,23 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
         frame.Fit(window.handle, window.width, window.height);
         presenting_ = Presenting{frame.record(), std::nullopt};
         const std::int32_t x = window.x, y = window.y;
-        const Clock::time_point start = Clock::now();
+        const std::uint64_t servicesBefore = services.ticks();
+        const std::uint64_t start = host::Ticks();
         host_.Draw(window.handle, frame.record());
-        const double taken = MicrosecondsSince(start);
+        const std::uint64_t taken = host::Ticks() - start;
+        const std::uint64_t inServices = std::min(taken, services.ticks() - servicesBefore);
         host_.CheckFrame(frame);
         // A plug-in that faulted drew nothing to show; its windows are drawn no more.
         if (host_.faulted()) {
             presenting_ = Presenting{};
             break;
         }
-        drawn.drawHookMicroseconds += taken;
+        drawn.drawHookMicroseconds += host::TicksToMicroseconds(taken);
+        drawn.ownMicroseconds += host::TicksToMicroseconds(taken - inServices);
         drawn.windows.push_back(window.handle);
         if (presenting_.keyColour)
             presented_.push_back(Presented{*frame.record(), x, y, *presenting_.keyColour});
         presenting_ = Presenting{};
-        // A window that its own DrawHook closed has no second run. The second run draws
-        // into a copy of the frame, so that the frame laid over the screen keeps its texts;
-        // copying brings the copy into the cache as the first run left the frame.
-        if (host_.FindWindow(drawn.windows.back()) != nullptr) {
-            const host::Frame& laid = *frame.record();
-            ownScratch_.Fit(laid.hostWord, laid.width, laid.height);
-            std::copy(frame.pixels(), frame.pixels() + frame.count(), ownScratch_.pixels());
-            drawn.ownMicroseconds += std::min(taken, TimeOwnPart(ownScratch_));
-        }
     }
     if (picture)
         PaintScreen(WholeScreen(screen_));

@@ -47,23 +47,18 @@ class ProgramHost {
     struct FrameDrawn {
         std::vector<host::WindowHandle> windows; // whose DrawHook ran, in order
         double drawHookMicroseconds = 0.0;       // of them all, the plug-in's calls included
-        // Of that, the plug-in's own part; the rest went to the host's services.
+        // Of that, the plug-in's own part; the rest went to the host's services, which time
+        // themselves (host::TheServiceTimes holds this frame's calls of them).
         double ownMicroseconds = 0.0;
     };
 
     // Asks every open window to draw itself. With picture, the screen then shows the
     // outside view with each frame that the plug-in presented laid over it, in the order
-    // the windows drew. Each DrawHook then runs a second time, into a copy of its frame,
-    // with its output muted, while the host's drawing services answer without doing their
-    // work: that run's time is the plug-in's own part, with no clock read per call.
+    // the windows drew.
     FrameDrawn DrawFrame(bool picture);
     // Shows only region of that picture of the last frame drawn, for a frame of which no
     // more is seen; the rest of the screen keeps what it showed.
     void PaintScreen(const ScreenRegion& region);
-
-    // The reason (an errno value) why the plug-in's output could not be written when the
-    // second run of a DrawHook flushed it first; 0 when it could.
-    int outputError() const { return outputError_; }
 
     host::Host& host() { return host_; }
     const host::Host& host() const { return host_; }
@@ -73,8 +68,6 @@ class ProgramHost {
 
   private:
     host::Result<> LoadPlugin(const std::filesystem::path& pluginPath);
-    // The second run of a DrawHook, into the frame that the first has already handed over.
-    double TimeOwnPart(host::FramePages& frame);
     void LoadFont(unsigned char* record);
     void UnloadFont(unsigned char* record);
     void DrawText(host::Frame* frame, unsigned char* record, std::int32_t x, std::int32_t y,
@@ -99,10 +92,7 @@ class ProgramHost {
     std::vector<std::optional<Font>> fonts_; // by index; an unloaded font leaves a gap
     std::map<host::WindowHandle, host::FramePages> windowFrames_;
     Presenting presenting_;
-    int outputError_ = 0;
-    bool servicesIdle_ = false; // DrawText and PresentFrame answer without their work
     std::vector<Presented> presented_;
-    host::FramePages ownScratch_; // the second run's frame, kept between frames
     FlightValues values_;
     Image screen_;
     OutsideView outsideView_{0};

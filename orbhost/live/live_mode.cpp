@@ -1,8 +1,8 @@
 #include "orbhost/live/live_mode.h"
 
+#include "host/discarded_stdout.h"
 #include "host/path_text.h"
 #include "host/platform/platform.h"
-#include "host/stdout_redirect.h"
 #include "orbhost/hosting/program_host.h"
 #include "orbhost/live/help_panel.h"
 #include "orbhost/live/live_clock.h"
@@ -129,7 +129,7 @@ int RunLive(const Options& options) {
     double end = 0.0;
     {
         // The plug-in's diagnostic lines would flood the terminal at the frame rate.
-        host::StdoutRedirect quiet(host::NullDevice());
+        const host::DiscardedStdout quiet;
         ProgramHost host(FontFolderOf(options));
         host.SetScreen(scenario.screenWidth, scenario.screenHeight);
         if (const host::Result<> started = host.Start(*copy); !started)

@@ -303,6 +303,10 @@ fixtures() {
     printf 'at 0 pitch 0\nat 0.1 key W\nat 0.4 key C\nend 1\n' >fault.scn
     expect 0 "31 frames drawn" "$@" --out r --every 10 --plugin "$bin/faulty_clean.$module" fault.scn
     grep -q "fixture killed" r/plugin.log || fail "the clean fixture was not shut down"
+    # DrawHook runs once a frame, as a host calls it: the fixture counts its calls, one for
+    # each of frames 3 to 30.
+    [ "$(grep '^fixture frame' r/plugin.log | tr -d '\r' | tr '\n' ' ')" = "$(seq -f 'fixture frame %g' 0 27 | tr '\n' ' ')" ] ||
+        fail "DrawHook was not called once a frame: $(grep '^fixture frame' r/plugin.log | tr '\n' ' ')"
     ls -l r >before.txt
 }
 

@@ -1,12 +1,14 @@
 // The program's host with the real plug-in: the display window on the screen, and the
 // errors of a start that cannot be made.
 #include "host/platform/platform.h"
+#include "host/service_times.h"
 #include "orbhost/hosting/program_host.h"
 #include "orbhost/messages/plugin_report.h"
 #include "orbhost/screen/outside_view.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 using namespace orbhost;
@@ -170,4 +172,34 @@ TEST(ProgramHost, ReportsWhatTheStartUpLearned) {
               "\"Velnorak\" <velnorak@example.com>, version \"1.00, 19/11/00 DUVO\", number 100\n"
               "orbhost: hooks installed: startHook, destroyDataHook, createDataHook, drawHook, "
               "mouseHook, spareWindowHook, keyHook\n");
+}
+
+// The plug-in's own part is what its DrawHook took less what the host's services took, as
+// they time themselves: a DrawText that takes 40 us a call is all in the services' part.
+TEST(ProgramHost, LeavesTheServicesOutOfThePluginsOwnPart) {
+    constexpr auto Slow = std::chrono::microseconds(40);
+    ProgramHost program(Fonts());
+    const host::Result<> started = program.Start(Plugin());
+    ASSERT_TRUE(started) << started.error();
+    program.host().PressKey(KeyW);
+    int texts = 0;
+    program.host().onDrawText = [&texts, Slow](host::Frame*, unsigned char*, std::int32_t,
+                                               std::int32_t, std::uint32_t, const char*) {
+        ++texts;
+        const auto end = std::chrono::steady_clock::now() + Slow;
+        while (std::chrono::steady_clock::now() < end) {
+        }
+    };
+    const ProgramHost::FrameDrawn drawn = program.DrawFrame(false);
+    ASSERT_EQ(drawn.windows.size(), 1u);
+    // The display labels its tapes and scales with dozens of texts.
+    ASSERT_GT(texts, 20);
+    const double slowPart = static_cast<double>(texts) * 40.0;
+    EXPECT_GE(drawn.drawHookMicroseconds, slowPart);
+    EXPECT_LT(drawn.ownMicroseconds, slowPart / 4);
+    // Every call was timed, and DrawHook ran once.
+    int timed = 0;
+    for (const host::ServiceSlice& slice : host::TheServiceTimes().slices())
+        timed += std::strcmp(slice.name, "DrawText") == 0 ? 1 : 0;
+    EXPECT_EQ(timed, texts);
 }

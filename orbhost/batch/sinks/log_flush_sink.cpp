@@ -17,8 +17,8 @@ class LogFlush final : public FrameSink {
     bool Before(std::int64_t, ProgramHost&) override { return false; }
 
     // The plug-in's output of the frame is in the log before the next frame starts.
-    host::Result<> Take(const FrameFacts&, ProgramHost& host, PlayResult&) override {
-        return FlushLog(log_, host.outputError());
+    host::Result<> Take(const FrameFacts&, ProgramHost&, PlayResult&) override {
+        return FlushLog(log_);
     }
 
     host::Result<> Stop(bool) override { return host::Done{}; }
@@ -35,11 +35,11 @@ std::unique_ptr<FrameSink> LogFlushSink(std::filesystem::path log) {
     return std::make_unique<LogFlush>(std::move(log));
 }
 
-host::Result<> FlushLog(const std::filesystem::path& log, int earlierError) {
+host::Result<> FlushLog(const std::filesystem::path& log) {
     errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return host::Done{};
-    const int error = errno != 0 ? errno : earlierError;
+    const int error = errno;
     return host::Failure{
         "cannot write " + host::PathText(log) + ": " +
         (error != 0 ? std::strerror(error) : "an error writing the plug-in's output")};

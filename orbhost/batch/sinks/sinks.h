@@ -35,9 +35,8 @@ std::unique_ptr<FrameSink> FrameRecordSink(std::filesystem::path file, OutputLis
 
 // Standard output, which goes to log, flushed after every frame.
 std::unique_ptr<FrameSink> LogFlushSink(std::filesystem::path log);
-// Flushes standard output; fails with the error that writing it to log met. earlierError
-// is the reason an earlier flush found, for an error that this flush sees without one.
-host::Result<> FlushLog(const std::filesystem::path& log, int earlierError = 0);
+// Flushes standard output; fails with the error that writing it to log met.
+host::Result<> FlushLog(const std::filesystem::path& log);
 
 // The frames played so far, on the progress line while the run plays.
 std::unique_ptr<FrameSink> ProgressSink(const RunPlan& plan);

@@ -1,7 +1,7 @@
 // Cost: the time of DLLInit, and the plug-in's own part of a frame as a run measures it: its
-// DrawHook run again with the host's drawing services answering without their work. A
-// warning above 100 ms for DLLInit or above the frame budget for the median frame; a
-// failure for a median frame longer than a whole frame at 60 Hz.
+// DrawHook less the host's services it called, which time themselves. A warning above 100 ms
+// for DLLInit or above the frame budget for the median frame; a failure for a median frame
+// longer than a whole frame at 60 Hz.
 #include "orbhost/check/checks/checks.h"
 #include "orbhost/check/plugin_session.h"
 #include "orbhost/hosting/program_host.h"
