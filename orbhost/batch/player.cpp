@@ -119,6 +119,7 @@ host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
     std::size_t nextEvent = 0, nextSheet = 0;
     bool callsListed = false;
     ProgressBar progress(lastFrame + 1);
+    PngWriter pictures;
     for (std::int64_t n = 0; n <= lastFrame && status; ++n) {
         host::SetGuardFrame(n);
         FrameFacts facts;
@@ -156,7 +157,7 @@ host::Result<PlayResult> Play(const Scenario& scenario, ProgramHost& host,
         if (!drawn.windows.empty())
             result.drawHookTimes.Add(drawn.drawHookMicroseconds, drawn.ownMicroseconds);
         if (picture && status) {
-            keep(WritePng(options.outFolder / PictureName(n), host.screen(), options.list));
+            keep(pictures.Write(options.outFolder / PictureName(n), host.screen(), options.list));
             result.pictures += status ? 1 : 0;
         }
         // A frame that only the animation shows needs only its part of the screen.
