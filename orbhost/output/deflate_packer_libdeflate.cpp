@@ -29,8 +29,7 @@ std::size_t DeflatePacker::Pack(const unsigned char* bytes, std::size_t size,
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor, size);
     if (packed.size() < bound)
         packed.resize(bound);
-    return libdeflate_zlib_compress(compressor, bytes, size, packed.data(),
-                                    packed.size());
+    return libdeflate_zlib_compress(compressor, bytes, size, packed.data(), packed.size());
 }
 
 } // namespace orbhost
