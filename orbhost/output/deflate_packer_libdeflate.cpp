@@ -1,5 +1,5 @@
-// The native build's packing of PNG rows: libdeflate, which packs the host's pictures about
-// twice as fast as zlib for a few per cent more bytes (orb_host_bench).
+// The native build's deflate: libdeflate, which packs the demo's pictures at level 6 in two
+// thirds of zlib's time at its level 6, for 5 per cent more bytes (orb_host_bench).
 #include "orbhost/output/deflate_packer.h"
 
 #include <libdeflate.h>

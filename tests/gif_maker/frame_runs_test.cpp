@@ -23,9 +23,9 @@ std::vector<std::uint32_t> Joined(std::vector<std::uint32_t> first,
 std::vector<unsigned char> RgbOf(const std::vector<std::uint32_t>& pixels) {
     std::vector<unsigned char> rgb;
     for (const std::uint32_t pixel : pixels)
-        rgb.insert(rgb.end(), {static_cast<unsigned char>(pixel >> 16),
-                               static_cast<unsigned char>(pixel >> 8),
-                               static_cast<unsigned char>(pixel)});
+        rgb.insert(rgb.end(),
+                   {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                    static_cast<unsigned char>(pixel)});
     return rgb;
 }
 
