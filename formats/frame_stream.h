@@ -11,9 +11,9 @@
 // A run is its length and its colour: one byte L below 0x80 for a run of L + 1 pixels, or
 // two bytes H, L with H's top bit set for one of ((H & 0x7F) << 8 | L) + 1, then R, G, B.
 // Runs go on from one row into the next, and the frame's runs add up to its pixels exactly.
-// The host's frames are the outside view's bands and the HUD's lines: their runs take an
-// eighth of the pixels' bytes or less, so that deflate has that much less to pack and
-// unpack, and packs them smaller than it packs the pixels.
+// The host's frames are the outside view's bands and the HUD's lines: their runs take about
+// a seventh of the pixels' bytes, so that deflate has that much less to pack and unpack,
+// and packs them into fewer bytes than it packs the pixels into.
 #pragma once
 
 #include "host/result.h"
