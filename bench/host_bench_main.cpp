@@ -1,7 +1,7 @@
 // orb_host_bench: what the host's pictures cost. The outside view drawn from its table of
 // colour steps against each pixel worked out by the formula, level and in a 60-degree bank;
-// and the PNG encodings the writer could use, on pictures given on the command line (the
-// demo's, say), in time and size, beside stb's own encoder:
+// and the PNG writer's levels, on pictures given on the command line (the demo's, say), in
+// time and size, beside stb's own encoder:
 //   orb_host_bench [PICTURE.png ...]
 // Each figure is the median of several repetitions.
 #include "stb_own_png.h"
@@ -92,19 +92,13 @@ void PrintEncoding(const char* name, const std::vector<Image>& pictures,
 void BenchPng(const std::vector<Image>& pictures) {
     std::printf("PNG encoding of %zu pictures    time        size\n", pictures.size());
     PrintEncoding("stb's own deflate", pictures, EncodePngWithStbOnly);
-    const char* filters[] = {"none", "sub", "up", "average", "Paeth"};
-    for (const int filter : {-1, 0, 1, 2, 4})
-        for (const int level : {1, 3, 5, 6, 9}) {
-            char name[64];
-            std::snprintf(name, sizeof name, "zlib %d, %s%s", level,
-                          filter < 0 ? "each row's best" : filters[filter],
-                          filter == HostPngEncoding.filter && level == HostPngEncoding.level
-                              ? " (the host's)"
-                              : "");
-            PrintEncoding(name, pictures, [&](const Image& picture) {
-                return EncodePng(picture, PngEncoding{filter, level});
-            });
-        }
+    for (const int level : {1, 3, 5, 6, 9}) {
+        char name[64];
+        std::snprintf(name, sizeof name, "level %d%s", level,
+                      level == HostPngLevel ? " (the host's)" : "");
+        PngWriter writer(level);
+        PrintEncoding(name, pictures, [&](const Image& picture) { return writer.Encode(picture); });
+    }
 }
 
 } // namespace

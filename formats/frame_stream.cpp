@@ -1,5 +1,6 @@
 #include "formats/frame_stream.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orbhost::frame_stream {
@@ -41,6 +42,19 @@ bool Read32(std::istream& in, std::uint32_t& value) {
     return read;
 }
 
+void AppendRun(std::vector<unsigned char>& out, std::uint32_t colour, std::uint32_t length) {
+    const std::uint32_t stored = length - 1;
+    if (stored < 0x80) {
+        out.push_back(static_cast<unsigned char>(stored));
+    } else {
+        out.push_back(static_cast<unsigned char>(0x80 | stored >> 8));
+        out.push_back(static_cast<unsigned char>(stored & 0xFF));
+    }
+    out.push_back(static_cast<unsigned char>(colour >> 16 & 0xFF));
+    out.push_back(static_cast<unsigned char>(colour >> 8 & 0xFF));
+    out.push_back(static_cast<unsigned char>(colour & 0xFF));
+}
+
 std::string TooLate(const char* what, std::uint64_t time) {
     return std::string(what) + "'s time " + std::to_string(time) + " us is beyond " +
            std::to_string(LatestTime) + " us";
@@ -55,12 +69,29 @@ void WriteHeader(std::ostream& out, const Header& header) {
     WriteNumber(out, header.height, 4);
 }
 
-void WriteFrame(std::ostream& out, std::uint64_t time, const std::vector<unsigned char>& pixels) {
-    WriteTag(out, FrameTag);
-    WriteNumber(out, time, 8);
-    WriteNumber(out, pixels.size(), 4);
-    out.write(reinterpret_cast<const char*>(pixels.data()),
-              static_cast<std::streamsize>(pixels.size()));
+FrameHead FrameHeadOf(std::uint64_t time, std::uint32_t bytes) {
+    FrameHead head{};
+    std::copy(FrameTag.begin(), FrameTag.end(), head.begin());
+    for (int i = 0; i < 8; ++i)
+        head[4 + i] = static_cast<char>(time >> (8 * i) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        head[12 + i] = static_cast<char>(bytes >> (8 * i) & 0xFF);
+    return head;
+}
+
+void PackRuns(const std::uint32_t* pixels, std::size_t count, std::vector<unsigned char>& runs) {
+    runs.clear();
+    constexpr std::uint32_t Rgb = 0xFFFFFF;
+    std::size_t at = 0;
+    while (at < count) {
+        const std::uint32_t colour = pixels[at] & Rgb;
+        const std::size_t longest = std::min<std::size_t>(count - at, LongestRun);
+        std::size_t length = 1;
+        while (length < longest && (pixels[at + length] & Rgb) == colour)
+            ++length;
+        AppendRun(runs, colour, static_cast<std::uint32_t>(length));
+        at += length;
+    }
 }
 
 void WriteEnd(std::ostream& out, std::uint64_t endTime, std::uint32_t frameCount) {
@@ -117,6 +148,33 @@ host::Result<Record> ReadRecord(std::istream& in) {
         return host::Failure{"the frame file ends inside a frame"};
     record.kind = RecordKind::Frame;
     return record;
+}
+
+bool UnpackRuns(const unsigned char* runs, std::size_t size, std::size_t count,
+                unsigned char* rgb) {
+    const unsigned char* in = runs;
+    const unsigned char* const end = in + size;
+    std::size_t left = count;
+    while (in != end) {
+        std::size_t length = *in++;
+        if (length >= 0x80) {
+            if (in == end)
+                return false;
+            length = (length & 0x7F) << 8 | *in++;
+        }
+        ++length;
+        if (end - in < 3 || length > left)
+            return false;
+        const unsigned char red = in[0], green = in[1], blue = in[2];
+        in += 3;
+        for (std::size_t i = 0; i < length; ++i) {
+            *rgb++ = red;
+            *rgb++ = green;
+            *rgb++ = blue;
+        }
+        left -= length;
+    }
+    return left == 0;
 }
 
 } // namespace orbhost::frame_stream

@@ -6,9 +6,8 @@
 ORB_PACKAGES="cmake ninja-build g++ clang-14 clang-format libclang-rt-14-dev libfuzzer-14-dev jq
 googletest libbenchmark-dev valgrind g++-mingw-w64-i686-posix binutils-mingw-w64-i686
 wine wine32:i386 wine64 libstb-dev libfreetype-dev xfonts-base libcli11-dev
-zlib1g-dev libz-mingw-w64-dev libgif-dev libimagequant-dev pkg-config xvfb xdotool x11-apps
-python3
-chromium python3-pil"
+zlib1g-dev libz-mingw-w64-dev libdeflate-dev libgif-dev libimagequant-dev pkg-config xvfb xdotool
+x11-apps python3 chromium python3-pil"
 
 orb_missing_packages() {
     missing=""

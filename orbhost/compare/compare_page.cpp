@@ -107,7 +107,8 @@ std::string DifferenceFigure(const PairFinding& finding) {
         return Said("no difference picture: " + SizeText(area) +
                     " pixels are more than the host writes");
     const Image diff = DiffPicture(*finding.expected, *finding.actual);
-    const std::vector<unsigned char> png = EncodePng(diff, HostPngEncoding);
+    PngWriter writer;
+    const std::vector<unsigned char>& png = writer.Encode(diff);
     if (png.empty())
         return Said("no difference picture: it could not be encoded");
     const Picture size{diff.width, diff.height, {}};

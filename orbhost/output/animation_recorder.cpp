@@ -3,27 +3,14 @@
 #include "formats/frame_stream.h"
 #include "orbhost/screen/animation_crop.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 namespace orbhost {
 
 namespace {
-
-// The picture's pixels as RGB bytes, row after row, compressed with zlib's fastest level:
-// the frame file is passed on at once, and the GIF maker's work is what shrinks it.
-std::vector<unsigned char> Compress(const Image& image) {
-    const std::vector<unsigned char> rgb = RgbBytesOf(image);
-    uLongf size = compressBound(static_cast<uLong>(rgb.size()));
-    std::vector<unsigned char> packed(size);
-    if (compress2(packed.data(), &size, rgb.data(), static_cast<uLong>(rgb.size()), 1) != Z_OK)
-        return {};
-    packed.resize(size);
-    return packed;
-}
 
 // Within what the frame file allows: the end of a run at a crawling rate is far away.
 std::uint64_t Microseconds(double seconds) {
@@ -74,13 +61,18 @@ host::Result<> AnimationRecorder::Add(const Image& screen, const std::list<host:
         centreY_ = centre.y;
         centred_ = true;
     }
-    const std::vector<unsigned char> pixels =
-        Compress(CropAround(screen, centre.x, centre.y, AnimationWidth, AnimationHeight));
-    if (pixels.empty())
+    CropAround(screen, centre.x, centre.y, frame_);
+    frame_stream::PackRuns(frame_.pixels.data(), frame_.pixels.size(), runs_);
+    const std::size_t packed = packer_.Pack(runs_.data(), runs_.size(), packed_);
+    if (packed == 0)
         return Failed("cannot compress a frame of the animation");
-    std::ostringstream record;
-    frame_stream::WriteFrame(record, Microseconds(time), pixels);
-    if (host::Result<> written = Written(file_.Write(record.str())); !written)
+    const frame_stream::FrameHead head =
+        frame_stream::FrameHeadOf(Microseconds(time), static_cast<std::uint32_t>(packed));
+    if (host::Result<> written = Written(file_.Write(std::string_view(head.data(), head.size())));
+        !written)
+        return written;
+    const std::string_view bytes(reinterpret_cast<const char*>(packed_.data()), packed);
+    if (host::Result<> written = Written(file_.Write(bytes)); !written)
         return written;
     ++frames_;
     lastTime_ = time;

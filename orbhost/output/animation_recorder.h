@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/host.h"
+#include "orbhost/output/deflate_packer.h"
 #include "orbhost/output/file_writing.h"
 #include "orbhost/screen/image.h"
 #include "orbhost/screen/screen_region.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <list>
 #include <string>
+#include <vector>
 
 namespace orbhost {
 
@@ -68,6 +70,14 @@ class AnimationRecorder {
     bool centred_ = false;
     std::int64_t centreX_ = 0, centreY_ = 0;
     std::string error_;
+    // Kept from frame to frame: under Wine every buffer of half a megabyte or more is a
+    // fresh mapping of the system's, paid for page by page. The runs are packed at the
+    // fastest level: the frame file is passed on at once, and the GIF maker's work is what
+    // shrinks it.
+    Image frame_{AnimationWidth, AnimationHeight};
+    std::vector<unsigned char> runs_;
+    std::vector<unsigned char> packed_;
+    DeflatePacker packer_{1};
 };
 
 } // namespace orbhost

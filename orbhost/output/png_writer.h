@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/result.h"
+#include "orbhost/output/deflate_packer.h"
 #include "orbhost/output/output_list.h"
 #include "orbhost/screen/image.h"
 
@@ -11,22 +12,29 @@
 
 namespace orbhost {
 
-// How the PNG's rows are filtered and packed: filter is PNG's row filter (0 none, 1 sub,
-// 2 up, 3 average, 4 Paeth), or -1 for the one of them that looks smallest on each row;
-// level is zlib's, 1 to 9.
-struct PngEncoding {
-    int filter;
-    int level;
+// Writes picture after picture with the same buffers: a run writes one every few frames,
+// and under Wine every buffer of half a megabyte or more that is made afresh is a mapping
+// of the system's, paid for page by page. The rows are stored unfiltered, which was
+// smaller and faster on the host's pictures than any of PNG's filters (orb_host_bench).
+class PngWriter {
+  public:
+    explicit PngWriter(int level = HostPngLevel) : deflate_(level) {}
+
+    // The PNG file's bytes, good until the next call; empty when the picture could not be
+    // encoded.
+    const std::vector<unsigned char>& Encode(const Image& image);
+    // Fails with "cannot write PATH: reason". With a list, the file is added to it.
+    host::Result<> Write(const std::filesystem::path& path, const Image& image,
+                         OutputList* list = nullptr);
+
+  private:
+    std::vector<unsigned char> rows_;
+    std::vector<unsigned char> packed_;
+    std::vector<unsigned char> png_;
+    DeflatePacker deflate_;
 };
 
-// What the host's pictures are written with: unfiltered rows at level 6 were smaller and
-// faster on the demo's pictures than any filter at any level tried (orb_host_bench).
-constexpr PngEncoding HostPngEncoding{0, 6};
-
-// The PNG file's bytes, or empty when the picture could not be encoded.
-std::vector<unsigned char> EncodePng(const Image& image, PngEncoding encoding);
-
-// Fails with "cannot write PATH: reason". With a list, the file is added to it.
+// One picture, with buffers of its own.
 host::Result<> WritePng(const std::filesystem::path& path, const Image& image,
                         OutputList* list = nullptr);
 

@@ -23,24 +23,27 @@ ScreenRegion CropRegion(const Image& screen, std::int64_t centreX, std::int64_t 
                         width, height};
 }
 
-Image CropAround(const Image& screen, std::int64_t centreX, std::int64_t centreY,
-                 std::int32_t width, std::int32_t height) {
-    Image region(width, height);
-    const ScreenRegion place = CropRegion(screen, centreX, centreY, width, height);
+void CropAround(const Image& screen, std::int64_t centreX, std::int64_t centreY, Image& region) {
+    const std::int32_t width = region.width;
+    const ScreenRegion place = CropRegion(screen, centreX, centreY, width, region.height);
     const std::int64_t left = place.x, top = place.y;
-    for (std::int32_t y = 0; y < height; ++y) {
+    const std::int64_t first = std::clamp<std::int64_t>(-left, 0, width);
+    const std::int64_t last = std::clamp<std::int64_t>(screen.width - left, first, width);
+    for (std::int32_t y = 0; y < region.height; ++y) {
+        host::Pixel* row = &region.At(0, y);
         const std::int64_t screenY = top + y;
-        if (screenY < 0 || screenY >= screen.height)
+        if (screenY < 0 || screenY >= screen.height) {
+            std::fill(row, row + width, host::Pixel{0});
             continue;
-        const std::int64_t first = std::max<std::int64_t>(0, -left);
-        const std::int64_t last = std::min<std::int64_t>(width, screen.width - left);
-        if (first >= last)
-            continue;
-        const host::Pixel* from =
-            screen.pixels.data() + screenY * std::int64_t{screen.width} + left + first;
-        std::copy(from, from + (last - first), &region.At(static_cast<std::int32_t>(first), y));
+        }
+        std::fill(row, row + first, host::Pixel{0});
+        if (first < last) {
+            const host::Pixel* from =
+                screen.pixels.data() + screenY * std::int64_t{screen.width} + left + first;
+            std::copy(from, from + (last - first), row + first);
+        }
+        std::fill(row + last, row + width, host::Pixel{0});
     }
-    return region;
 }
 
 } // namespace orbhost

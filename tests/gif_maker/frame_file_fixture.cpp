@@ -23,18 +23,15 @@ std::string FrameFile(const std::vector<TimedPicture>& frames, std::uint64_t end
     const std::uint32_t height = frames.empty() ? 1 : frames[0].picture.height;
     fs::WriteHeader(out, fs::Header{width, height});
     for (const TimedPicture& frame : frames) {
-        std::vector<unsigned char> rgb;
-        for (const std::uint32_t pixel : frame.picture.pixels) {
-            rgb.push_back(static_cast<unsigned char>(pixel >> 16));
-            rgb.push_back(static_cast<unsigned char>(pixel >> 8));
-            rgb.push_back(static_cast<unsigned char>(pixel));
-        }
-        uLongf size = compressBound(static_cast<uLong>(rgb.size()));
+        std::vector<unsigned char> runs;
+        fs::PackRuns(frame.picture.pixels.data(), frame.picture.pixels.size(), runs);
+        uLongf size = compressBound(static_cast<uLong>(runs.size()));
         std::vector<unsigned char> packed(size);
-        EXPECT_EQ(compress2(packed.data(), &size, rgb.data(), static_cast<uLong>(rgb.size()), 1),
+        EXPECT_EQ(compress2(packed.data(), &size, runs.data(), static_cast<uLong>(runs.size()), 1),
                   Z_OK);
-        packed.resize(size);
-        fs::WriteFrame(out, frame.time, packed);
+        const fs::FrameHead head = fs::FrameHeadOf(frame.time, static_cast<std::uint32_t>(size));
+        out.write(head.data(), head.size());
+        out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(size));
     }
     fs::WriteEnd(out, endTime, static_cast<std::uint32_t>(frames.size()));
     return out.str();

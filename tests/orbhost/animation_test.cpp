@@ -39,9 +39,9 @@ TEST(Animation, ShowsTheRegionAroundAPointAsFarAsTheScreenAllows) {
         {9, 4, 12, 4, -1, 2},   // wider only
     };
     for (const Case& c : cases) {
-        const Image region = CropAround(screen, c.centreX, c.centreY, c.width, c.height);
-        ASSERT_EQ(region.width, c.width);
-        ASSERT_EQ(region.height, c.height);
+        // Left from a crop elsewhere, a region's old pixels must all be written over.
+        Image region(c.width, c.height, 0xABCDEF);
+        CropAround(screen, c.centreX, c.centreY, region);
         for (std::int32_t y = 0; y < c.height; ++y)
             for (std::int32_t x = 0; x < c.width; ++x) {
                 const std::int32_t sx = c.left + x, sy = c.top + y;

@@ -60,11 +60,13 @@ FrameReader::Step FrameReader::Next(std::vector<unsigned char>& rgb, std::uint64
     if (framesRead_ > 0 && record.time <= lastTime_)
         return Bad("a frame's time is not after the one before" + at);
     // Each side is bounded by the header's check, so this fits in 64 bits with room.
-    rgb.resize(std::size_t{width_} * height_ * 3);
-    uLongf size = static_cast<uLongf>(rgb.size());
-    const int unpacked = uncompress(rgb.data(), &size, record.pixels.data(),
+    const std::size_t pixels = std::size_t{width_} * height_;
+    rgb.resize(pixels * 3);
+    runs_.resize(fs::LargestRunBytes(pixels));
+    uLongf size = static_cast<uLongf>(runs_.size());
+    const int unpacked = uncompress(runs_.data(), &size, record.pixels.data(),
                                     static_cast<uLong>(record.pixels.size()));
-    if (unpacked != Z_OK || size != rgb.size())
+    if (unpacked != Z_OK || !fs::UnpackRuns(runs_.data(), size, pixels, rgb.data()))
         return Bad("a frame's pixels do not unpack to " + std::to_string(width_) + " x " +
                    std::to_string(height_) + at);
     time = record.time;

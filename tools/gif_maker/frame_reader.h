@@ -40,6 +40,7 @@ class FrameReader {
     std::uint64_t endTime_ = 0;
     Step state_ = Step::Frame;
     std::string error_;
+    std::vector<unsigned char> runs_; // a frame's, unpacked
 };
 
 } // namespace gifmaker

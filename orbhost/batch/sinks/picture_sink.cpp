@@ -19,7 +19,7 @@ class Pictures final : public FrameSink {
         if (facts.number % every_ != 0)
             return host::Done{};
         host::Result<> written =
-            WritePng(folder_ / PictureName(facts.number), host.screen(), list_);
+            writer_.Write(folder_ / PictureName(facts.number), host.screen(), list_);
         played.pictures += written ? 1 : 0;
         return written;
     }
@@ -30,6 +30,8 @@ class Pictures final : public FrameSink {
     std::filesystem::path folder_;
     int every_;
     OutputList* list_;
+    // Kept from picture to picture, with its rows and packed bytes.
+    PngWriter writer_;
 };
 
 } // namespace

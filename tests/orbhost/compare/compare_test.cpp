@@ -156,6 +156,33 @@ TEST(PngReading, DecodesWhatTheHostWritesAndRefusesWhatIsNoPng) {
     }
 }
 
+// A writer that is kept writes picture after picture with the buffers of the one before:
+// each must come out whole and as itself, whether it is larger or smaller than the last.
+TEST(PngWriting, OneWriterWritesPicturesOfEverySizeInTurnAsThemselves) {
+    const std::filesystem::path folder = FreshFolder("writing");
+    // Many colours, so that the packed rows are long; the top byte is not a colour's.
+    Image large(300, 200);
+    for (std::int32_t y = 0; y < large.height; ++y)
+        for (std::int32_t x = 0; x < large.width; ++x)
+            large.At(x, y) =
+                static_cast<host::Pixel>(0xAB000000 | (x * 7919 + y * 104729) % 0x1000000);
+    Image wide(700, 1, 0x204060);
+    wide.At(699, 0) = 0xFFFFFF;
+    const Image tiny = Tiny(), dot(1, 1, 0x010203);
+    const Image* const pictures[] = {&large, &wide, &tiny, &large, &dot};
+    PngWriter writer;
+    int n = 0;
+    for (const Image* picture : pictures) {
+        const std::filesystem::path path = folder / ("picture" + std::to_string(n++) + ".png");
+        const host::Result<> written = writer.Write(path, *picture);
+        ASSERT_TRUE(written) << written.error();
+        const host::Result<Picture> read = ReadPng(path);
+        ASSERT_TRUE(read) << path << ": " << read.error();
+        EXPECT_EQ(read->width, picture->width) << path;
+        EXPECT_EQ(read->pixels, PictureOf(*picture).pixels) << path;
+    }
+}
+
 TEST(Comparison, FoldersPairedByNameWithADiffPictureForEachDifferingPair) {
     const std::filesystem::path expected = FreshFolder("expected"), actual = FreshFolder("actual"),
                                 diff = FreshFolder("diff");
