@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Interleaved pairs of measurements of two trees, for the benchmarks that compare a tree with
 # an older one: every pair measures both, the order turning from pair to pair so that
 # neither tree always runs on a machine the other has just warmed or loaded. Sourced:
