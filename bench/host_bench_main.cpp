@@ -1,11 +1,13 @@
-// orb_host_bench: what the host's pictures cost. The outside view drawn from its table of
-// colour steps against each pixel worked out by the formula, level and in a 60-degree bank;
-// and the PNG writer's levels, on pictures given on the command line (the demo's, say), in
-// time and size, beside stb's own encoder:
+// orb_host_bench: what the host's pictures cost. The outside view painted in runs of its
+// colour steps against each pixel worked out by the formula, level, in a 60-degree bank and
+// on its side, on the whole screen and on the animation's part of it; and the PNG writer's
+// levels, on pictures given on the command line (the demo's, say), in time and size, beside
+// stb's own encoder:
 //   orb_host_bench [PICTURE.png ...]
 // Each figure is the median of several repetitions.
 #include "stb_own_png.h"
 
+#include "orbhost/output/animation_recorder.h"
 #include "orbhost/output/png_writer.h"
 #include "orbhost/screen/outside_view.h"
 
@@ -27,32 +29,44 @@ namespace {
 constexpr int Repetitions = 7;
 
 // The median time of work, in milliseconds.
-double MedianMilliseconds(const std::function<void()>& work) {
+double MedianMilliseconds(const std::function<void()>& work, int repetitions = Repetitions) {
     std::vector<double> times;
-    for (int i = 0; i < Repetitions; ++i) {
+    for (int i = 0; i < repetitions; ++i) {
         const auto start = std::chrono::steady_clock::now();
         work();
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    std::nth_element(times.begin(), times.begin() + Repetitions / 2, times.end());
-    return times[Repetitions / 2];
+    std::nth_element(times.begin(), times.begin() + repetitions / 2, times.end());
+    return times[repetitions / 2];
 }
+
+// A screen of outside view takes a millisecond or so, which a busy machine's noise can
+// double: its figures are medians of many more drawings than the formula's.
+constexpr int OutsideViewRepetitions = 101;
 
 void BenchOutsideView() {
     Image screen(1024, 768);
     const OutsideView view(screen.height);
-    std::printf("outside view, 1024 x 768       table      formula per pixel\n");
-    for (const double roll : {0.0, 60.0}) {
-        const double table =
-            MedianMilliseconds([&] { view.Draw(screen, 3.0, roll, WholeScreen(screen)); });
+    // The animation's part of the screen, where frames only it shows are drawn.
+    const ScreenRegion animation{(screen.width - AnimationWidth) / 2,
+                                 (screen.height - AnimationHeight) / 2, AnimationWidth,
+                                 AnimationHeight};
+    std::printf("outside view, 1024 x 768       runs       %d x %d part   formula per pixel\n",
+                AnimationWidth, AnimationHeight);
+    for (const double roll : {0.0, 60.0, 90.0}) {
+        const double runs = MedianMilliseconds(
+            [&] { view.Draw(screen, 3.0, roll, WholeScreen(screen)); }, OutsideViewRepetitions);
+        const double part = MedianMilliseconds([&] { view.Draw(screen, 3.0, roll, animation); },
+                                               OutsideViewRepetitions);
         const double formula = MedianMilliseconds([&] {
             for (std::int32_t y = 0; y < screen.height; ++y)
                 for (std::int32_t x = 0; x < screen.width; ++x)
                     screen.At(x, y) = OutsideViewPixel(screen, 3.0, roll, x, y);
         });
-        std::printf("  roll %4.0f degrees        %7.2f ms   %7.2f ms\n", roll, table, formula);
+        std::printf("  roll %4.0f degrees        %7.3f ms   %7.3f ms       %7.2f ms\n", roll, runs,
+                    part, formula);
     }
     const double made = MedianMilliseconds([] { OutsideView(768); });
     std::printf("  making the table           %7.2f ms\n", made);

@@ -81,6 +81,87 @@ double DoubleAt(std::int64_t order) {
     return std::bit_cast<double>(order);
 }
 
+// Half a unit in the last place of 1: the most by which a rounded operation of doubles
+// misses, for each unit of its result.
+constexpr double HalfUnit = std::numeric_limits<double>::epsilon() / 2;
+
+// The columns within which a row's rounded distances and the line they lie near pass an
+// edge apart. The line's meeting with an edge is off by at most 4.03 units of the largest of
+// its terms over the slope and 1.01 of the column, a rounded distance by 3.01 units of the
+// largest of its terms, which a column moves by the slope. Twice those, over the largest
+// term of any row (an edge, the row's width, the screen's height and the horizon) and a
+// column two screens wide: a meeting farther off is beyond the row either way. A view too
+// level for the line to tell has no margin: it is infinite, or not a number.
+double LineMargin(const Image& screen, const View& view, double farthestEdge) {
+    const double slope = std::abs(view.across);
+    const double largest =
+        farthestEdge + screen.width * slope + screen.height + std::abs(view.horizon);
+    return 16 * HalfUnit * largest / slope + 8 * HalfUnit * (screen.width + 1);
+}
+
+// A row of the screen, whose distances rise or fall along it (each of their roundings keeps
+// order), so that they pass each step's start once, and the straight line they lie near.
+struct Row {
+    const View& view;
+    double rowPart;
+    bool rising;
+    double inverseAcross; // columns a unit of distance
+    double lineMargin;
+    double meetingOfZero; // the column where the line meets distance 0
+
+    Row(const View& v, double part, double inverse, double margin)
+        : view(v), rowPart(part), rising(v.across > 0.0), inverseAcross(inverse),
+          lineMargin(margin), meetingOfZero(v.centreX + (v.horizon - part) * inverse) {}
+
+    double Distance(std::int32_t x) const { return Below(view, x, rowPart); }
+    bool Past(std::int32_t x, double start) const {
+        return rising ? Distance(x) >= start : Distance(x) < start;
+    }
+
+    // The first of the columns from begin to end whose distance is past start; end if none
+    // is. The line vouches for all columns but those within its margin of where it meets
+    // start; those are looked at. The crossing depends on no other step's, so that a bank's
+    // few hundred a row are worked out side by side, not one after the other, and without a
+    // branch, which runs of two or three pixels would mispredict.
+    std::int32_t Crossing(double start, std::int32_t begin, std::int32_t end) const {
+        std::int32_t notPast = begin, past = end;
+        if (lineMargin < 1.0) {
+            const double meeting = start * inverseAcross + meetingOfZero;
+            // Columns below low are surely not past, columns above high surely are; low is
+            // rounded up to a column and high down, within begin and end. Rounding high + 1
+            // up only widens the columns looked at.
+            const double low = std::min(std::max(meeting - lineMargin, double(begin)), double(end));
+            const double high = std::min(std::max(meeting + lineMargin, begin - 0.5), double(end));
+            notPast = static_cast<std::int32_t>(low);
+            notPast += notPast < low;
+            past = std::min(static_cast<std::int32_t>(high + 1.0), end);
+        }
+        while (notPast < past) {
+            const std::int32_t middle = notPast + (past - notPast) / 2;
+            if (Past(middle, start))
+                past = middle;
+            else
+                notPast = middle + 1;
+        }
+        return notPast;
+    }
+};
+
+// Runs are mostly a few pixels long in a bank: eight pixels are stored at once where the
+// row has room, the runs after writing over those past this one's end.
+void FillRun(host::Pixel* row, std::int32_t from, std::int32_t to, std::int32_t end,
+             host::Pixel colour) {
+    constexpr std::int32_t AtOnce = 8;
+    std::int32_t x = from;
+    if (end - from >= AtOnce) {
+        for (std::int32_t i = 0; i < AtOnce; ++i)
+            row[from + i] = colour;
+        x += AtOnce;
+    }
+    for (; x < to; ++x)
+        row[x] = colour;
+}
+
 } // namespace
 
 // Every channel is a rising or falling function of the distance, so each colour holds for
@@ -110,6 +191,8 @@ OutsideView::OutsideView(std::int32_t screenHeight) : screenHeight_(screenHeight
     }
 }
 
+// Each row is painted in runs of one step, from the step of its first pixel to that of its
+// last, each run ending where the row's distances pass the next step's start.
 void OutsideView::Draw(Image& screen, double pitchDegrees, double rollDegrees,
                        const ScreenRegion& region) const {
     const ScreenRegion area = OnScreen(region, screen);
@@ -117,20 +200,38 @@ void OutsideView::Draw(Image& screen, double pitchDegrees, double rollDegrees,
         return;
     const View view = ViewOf(screen, pitchDegrees, rollDegrees);
     const std::size_t lastStep = starts_.size() - 1;
-    std::size_t step = 0;
+    const double farthestEdge =
+        lastStep == 0 ? 0.0 : std::max(std::abs(starts_[1]), std::abs(starts_[lastStep]));
+    const double lineMargin = LineMargin(screen, view, farthestEdge);
+    const double inverseAcross = 1.0 / view.across;
+    const auto stepOf = [&](double below) {
+        return static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), below) -
+                                        starts_.begin()) -
+               1;
+    };
+    const std::int32_t end = area.x + area.width;
     for (std::int32_t y = area.y; y < area.y + area.height; ++y) {
-        const double rowPart = (y - view.centreY) * view.down;
+        const Row line(view, (y - view.centreY) * view.down, inverseAcross, lineMargin);
         host::Pixel* row = &screen.At(0, y);
-        for (std::int32_t x = area.x; x < area.x + area.width; ++x) {
-            const double below = Below(view, x, rowPart);
-            // Neighbours are a step or so apart: the look goes on from the last pixel's.
-            while (step < lastStep && below >= starts_[step + 1])
-                ++step;
-            while (below < starts_[step])
-                --step;
-            // No step holds a distance that is not a number: its share is 1, in the sky.
-            row[x] = below == below ? colours_[step] : colours_[0];
+        const double first = line.Distance(area.x), last = line.Distance(end - 1);
+        // A distance that is not a number comes of an angle that is not one, for the whole
+        // row: no step holds it, its share is 1, in the sky.
+        if (std::isnan(first)) {
+            std::fill(row + area.x, row + end, colours_[0]);
+            continue;
         }
+        std::size_t step = stepOf(first);
+        const std::size_t lastRowStep = stepOf(last);
+        std::int32_t x = area.x;
+        while (step != lastRowStep) {
+            // Rising, the run ends at the next step's start; falling, at its own.
+            const std::size_t edge = step < lastRowStep ? step + 1 : step;
+            const std::int32_t runEnd = line.Crossing(starts_[edge], area.x, end);
+            FillRun(row, x, runEnd, end, colours_[step]);
+            x = runEnd;
+            step = step < lastRowStep ? step + 1 : step - 1;
+        }
+        std::fill(row + x, row + end, colours_[step]);
     }
 }
 

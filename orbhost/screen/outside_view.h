@@ -11,7 +11,7 @@ namespace orbhost {
 
 // A pixel's colour depends only on its distance below the horizon, and only through a few
 // hundred steps: the view keeps where each step begins, for screens of one height, so
-// that a pixel costs its distance and a look along the steps.
+// that a row costs a store of its pixels and a crossing for each step it passes.
 class OutsideView {
   public:
     explicit OutsideView(std::int32_t screenHeight);

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <sstream>
 
 using namespace orbhost;
 
@@ -82,6 +85,89 @@ TEST(OutsideView, ARegionIsDrawnAsTheWholeScreenWouldBeAndNothingElse) {
             EXPECT_EQ(wrong, 0) << "region at " << region.x << ", " << region.y << ", roll "
                                 << attitude.roll;
         }
+}
+
+// A row is painted in runs between where its steps begin: a run that ends a column early or
+// late, a step skipped where the distances leap, a row whose distances fall or never change
+// would each show as pixels unlike the formula's. Attitudes near the turns of the view
+// (level, vertical, inverted, pitch at a right angle) and at random, on screens of random
+// and of tiny sizes, in random regions, one table serving every attitude of its height.
+TEST(OutsideView, RowsInRunsGiveTheFormulasPixelsAtAnyAttitudeSizeAndRegion) {
+    std::mt19937 random(20240611);
+    const auto number = [&](double low, double high) {
+        return low + (high - low) * (random() / 4294967296.0);
+    };
+    const auto whole = [&](std::int32_t low, std::int32_t high) {
+        return low +
+               static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(high - low + 1));
+    };
+    const double turns[] = {0.0, 90.0, -90.0, 180.0, -180.0, 270.0, 45.0, 360.0};
+    const auto turn = [&] { return turns[random() % std::size(turns)]; };
+    // A hair off a turn, a row's distances barely change, by a few of their last bits, so
+    // that where a run ends is not where the line of them says.
+    const auto hair = [&] { return (random() % 2 ? 1 : -1) * std::pow(10.0, number(-16, -5)); };
+    const auto roll = [&] {
+        switch (random() % 4) {
+        case 0:
+            return number(-400.0, 400.0);
+        case 1:
+            return turn();
+        case 2:
+            return turn() + hair();
+        default:
+            return std::round(number(-400.0, 400.0));
+        }
+    };
+    // The horizon through a pixel's centre or edge or a quarter of the way, or anywhere.
+    const auto pitch = [&](std::int32_t height) {
+        switch (random() % 4) {
+        case 0:
+            return number(-100.0, 100.0);
+        case 1:
+            return turn();
+        case 2:
+            return whole(-4 * height, 4 * height) * 15.0 / height;
+        default:
+            return std::round(number(-100.0, 100.0));
+        }
+    };
+    const std::pair<std::int32_t, std::int32_t> tiny[] = {{1, 1},  {1, 2}, {2, 1}, {1, 97},
+                                                          {97, 1}, {2, 2}, {3, 3}};
+    for (int screenCase = 0; screenCase < 100; ++screenCase) {
+        const auto [width, height] = screenCase < static_cast<int>(std::size(tiny))
+                                         ? tiny[screenCase]
+                                         : std::pair{whole(1, 257), whole(1, 161)};
+        const OutsideView view(height);
+        constexpr host::Pixel Untouched = 0xFF00FF;
+        for (int attitudeCase = 0; attitudeCase < 10; ++attitudeCase) {
+            const Attitude attitude{pitch(height), roll()};
+            // The first drawing of a screen covers it all, the others a region that may
+            // stick out of it.
+            const ScreenRegion region =
+                attitudeCase == 0 ? WholeScreen(Image(width, height))
+                                  : ScreenRegion{whole(-5, width), whole(-5, height),
+                                                 whole(0, width + 5), whole(0, height + 5)};
+            Image screen(width, height, Untouched);
+            view.Draw(screen, attitude.pitch, attitude.roll, region);
+            const ScreenRegion drawn = OnScreen(region, screen);
+            std::int64_t wrong = 0;
+            std::ostringstream first;
+            for (std::int32_t y = 0; y < height; ++y)
+                for (std::int32_t x = 0; x < width; ++x) {
+                    const bool inside = x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y &&
+                                        y < drawn.y + drawn.height;
+                    const host::Pixel expected =
+                        inside ? OutsideViewPixel(screen, attitude.pitch, attitude.roll, x, y)
+                               : Untouched;
+                    if (screen.At(x, y) != expected && wrong++ == 0)
+                        first << " first at " << x << ", " << y;
+                }
+            EXPECT_EQ(wrong, 0) << std::setprecision(17) << width << " x " << height << " at pitch "
+                                << attitude.pitch << ", roll " << attitude.roll << ", region "
+                                << region.x << ", " << region.y << ", " << region.width << " x "
+                                << region.height << first.str();
+        }
+    }
 }
 
 TEST(OutsideView, SkyAboveGroundBelowWhenLevel) {
