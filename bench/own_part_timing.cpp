@@ -10,7 +10,7 @@
 #include "host/discarded_stdout.h"
 #include "host/platform/platform.h"
 #include "host/service_times.h"
-#include "orbhost/program_host.h"
+#include "orbhost/hosting/program_host.h"
 
 #include <algorithm>
 #include <chrono>
