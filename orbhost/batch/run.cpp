@@ -7,14 +7,17 @@
 #include "orbhost/batch/player.h"
 #include "orbhost/batch/run_bounds.h"
 #include "orbhost/batch/run_plan.h"
+#include "orbhost/batch/run_report_file.h"
 #include "orbhost/batch/sinks/sinks.h"
 #include "orbhost/batch/summary.h"
 #include "orbhost/messages/failure.h"
 #include "orbhost/messages/plugin_report.h"
 #include "orbhost/output/animation_recorder.h"
+#include "orbhost/output/file_writing.h"
 #include "orbhost/output/output_folder.h"
 #include "orbhost/output/plugin_log.h"
 #include "orbhost/output/png_writer.h"
+#include "orbhost/report/report_page.h"
 #include "orbhost/scenario/scenario_file.h"
 #include "orbhost/screen/contact_sheet.h"
 
@@ -47,7 +50,9 @@ host::Result<> SheetFits(const RunPlan& plan, const Options& options, const Font
 
 // The outputs that the options ask for, in the order in which each frame is written to them.
 std::vector<std::unique_ptr<FrameSink>> OutputsOf(const RunPlan& plan, const Options& options,
-                                                  AnimationRecorder* animation, OutputList* list) {
+                                                  AnimationRecorder* animation,
+                                                  std::vector<ReportFrame>* report,
+                                                  OutputList* list) {
     std::vector<std::unique_ptr<FrameSink>> outputs;
     outputs.push_back(CallListingSink(options.out / CallsFile, list));
     if (plan.every > 0)
@@ -57,6 +62,8 @@ std::vector<std::unique_ptr<FrameSink>> OutputsOf(const RunPlan& plan, const Opt
     if (plan.sheetFrames > 0)
         outputs.push_back(SheetSink(plan));
     outputs.push_back(FrameRecordSink(options.out / FramesFile, list));
+    if (report != nullptr)
+        outputs.push_back(ReportSink(*report));
     outputs.push_back(LogFlushSink(options.out / LogFile));
     outputs.push_back(ProgressSink(plan));
     return outputs;
@@ -67,6 +74,7 @@ std::vector<std::unique_ptr<FrameSink>> OutputsOf(const RunPlan& plan, const Opt
 host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const RunPlan& plan,
                                       const Options& options, OutputFolder& folder, PluginLog& log,
                                       std::optional<AnimationRecorder>& animation,
+                                      std::vector<ReportFrame>* report,
                                       const AbandonedPlay& abandoned) {
     ProgramHost host(FontFolderOf(options));
     host.SetScreen(scenario.screenWidth, scenario.screenHeight);
@@ -91,7 +99,7 @@ host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const RunPlan& p
         animation.emplace(std::move(*opened));
     }
     const std::vector<std::unique_ptr<FrameSink>> outputs =
-        OutputsOf(plan, options, animation ? &*animation : nullptr, folder.list());
+        OutputsOf(plan, options, animation ? &*animation : nullptr, report, folder.list());
     return Play(scenario, host, plan, outputs, abandoned);
 }
 
@@ -99,6 +107,7 @@ host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const RunPlan& p
 host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const RunPlan& plan,
                                       const Options& options, OutputFolder& folder,
                                       std::optional<AnimationRecorder>& animation,
+                                      std::vector<ReportFrame>* report,
                                       const AbandonedPlay& abandoned) {
     const std::filesystem::path logPath = options.out / LogFile;
     host::Result<PluginLog> log = PluginLog::Open(logPath);
@@ -112,7 +121,7 @@ host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const RunPlan& p
     // play's own last words have flushed it.
     const host::LastWords listing([&log](const host::PluginFault&) { (void)log->Finish(); });
     host::Result<PlayResult> played =
-        StartAndPlay(scenario, plan, options, folder, *log, animation, abandoned);
+        StartAndPlay(scenario, plan, options, folder, *log, animation, report, abandoned);
     // What the plug-in wrote while it shut down goes into the log too; a log of a run that
     // did not start is never named, and goes.
     if (played && played->started)
@@ -190,8 +199,13 @@ int RunBatch(const Options& options) {
         told = true;
         TellFault(playing, fault, scenario, plan, options);
     };
+    // Room for every frame before the first is played, so that none allocates.
+    std::vector<ReportFrame> reportFrames;
+    if (options.report)
+        reportFrames.reserve(static_cast<std::size_t>(plan.frames));
     const host::Result<PlayResult> played =
-        PlayToPlugin(scenario, plan, options, folder, animation, abandoned);
+        PlayToPlugin(scenario, plan, options, folder, animation,
+                     options.report ? &reportFrames : nullptr, abandoned);
     if (!played)
         return Fail(played.error());
     if (played->fault)
@@ -204,16 +218,29 @@ int RunBatch(const Options& options) {
         if (const host::Result<> finished = animation->Finish(); !finished)
             return Fail(finished.error());
     const bool sheet = !played->sheet.empty();
+    PictureSize sheetSize;
     if (sheet) {
+        const Image contactSheet = ContactSheet(played->sheet, options.columns, *labelFont);
+        sheetSize = {contactSheet.width, contactSheet.height};
         const host::Result<> written =
-            WritePng(options.out / SheetFile,
-                     ContactSheet(played->sheet, options.columns, *labelFont), folder.list());
+            WritePng(options.out / SheetFile, contactSheet, folder.list());
         if (!written)
             return Fail(written.error());
     }
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-    PrintSummary(*played, sheet, animation.has_value(), animation ? animation->frames() : 0,
-                 taken.count(), options);
+    const std::string summary =
+        SummaryText(*played, sheet, animation.has_value(), animation ? animation->frames() : 0,
+                    options.report, taken.count(), options);
+    if (options.report) {
+        const RunReport report =
+            ReportOf({std::move(reportFrames), summary, sheetSize, animation.has_value()}, scenario,
+                     plan, options);
+        const host::Result<> written =
+            WriteWholeFile(options.out / ReportFile, ReportPage(report), folder.list());
+        if (!written)
+            return Fail(written.error());
+    }
+    Warn(summary);
     return ExitSuccess;
 }
 

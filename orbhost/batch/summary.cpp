@@ -29,6 +29,8 @@ std::string WrittenText(const RunWritten& written) {
     std::vector<std::string> parts{Counted(written.pictures, "picture") + " in " + written.out};
     if (!written.sheet.empty())
         parts.push_back(written.sheet);
+    if (!written.report.empty())
+        parts.push_back(written.report);
     if (written.animation >= 0)
         parts.push_back(Counted(written.animation, "frame") + " of an animation in " +
                         written.animationPath);
@@ -38,20 +40,23 @@ std::string WrittenText(const RunWritten& written) {
     return text;
 }
 
-void PrintSummary(const PlayResult& played, bool sheet, bool animation,
-                  std::uint32_t animationFrames, double seconds, const Options& options) {
+std::string SummaryText(const PlayResult& played, bool sheet, bool animation,
+                        std::uint32_t animationFrames, bool report, double seconds,
+                        const Options& options) {
     const std::string out = host::PathText(options.out / "");
-    RunWritten written{out, played.pictures, "", -1, ""};
+    RunWritten written{out, played.pictures, "", -1, "", ""};
     if (sheet)
         written.sheet = out + SheetFile;
     if (animation) {
         written.animation = animationFrames;
         written.animationPath = out + AnimationFile;
     }
-    Warn(Formatted("%s drawn in %.1f s; %s; the plug-in's output in %s%s, the frames in %s%s%s",
-                   Counted(played.frames, "frame").c_str(), seconds, WrittenText(written).c_str(),
-                   out.c_str(), LogFile, out.c_str(), FramesFile,
-                   DrawHookSummary(played.drawHookTimes).c_str()));
+    if (report)
+        written.report = out + ReportFile;
+    return Formatted("%s drawn in %.1f s; %s; the plug-in's output in %s%s, the frames in %s%s%s",
+                     Counted(played.frames, "frame").c_str(), seconds, WrittenText(written).c_str(),
+                     out.c_str(), LogFile, out.c_str(), FramesFile,
+                     DrawHookSummary(played.drawHookTimes).c_str());
 }
 
 void PrintInterrupted(const PlayResult& played, const Scenario& scenario, std::int64_t frames,

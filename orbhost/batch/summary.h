@@ -20,15 +20,17 @@ struct RunWritten {
     std::string sheet;           // the contact sheet's path; empty: none
     std::int64_t animation = -1; // the animation's frames; -1: none
     std::string animationPath;
+    std::string report; // the report page's path; empty: none
 };
 
-// "3 pictures in out/, out/contact_sheet.png and 12 frames of an animation in
+// "3 pictures in out/, out/contact_sheet.png, out/report.html and 12 frames of an animation in
 // out/animation.frames": each thing written once, with its place.
 std::string WrittenText(const RunWritten& written);
 
-// animationFrames is 0 without an animation.
-void PrintSummary(const PlayResult& played, bool sheet, bool animation,
-                  std::uint32_t animationFrames, double seconds, const Options& options);
+// The line that ends a run that went through. animationFrames is 0 without an animation.
+std::string SummaryText(const PlayResult& played, bool sheet, bool animation,
+                        std::uint32_t animationFrames, bool report, double seconds,
+                        const Options& options);
 
 // how: "interrupted", or what else stopped the run short.
 // frames: all that the run would have played.

@@ -91,7 +91,8 @@ std::string EmptyValueError(const CLI::App& app, const std::vector<std::string>&
 
 // The options of a batch run: what it writes to the output folder. The live window writes
 // none of it, so they are refused there rather than ignored.
-constexpr const char* BatchOptions[] = {"--out", "--every", "--sheet", "--columns", "--animation"};
+constexpr const char* BatchOptions[] = {"--out",     "--every",     "--sheet",
+                                        "--columns", "--animation", "--report"};
 
 // What is wrong with the words that no option took (left: those and the words after "--",
 // the first of which is the scenario if none was given before), with the options that need
@@ -155,6 +156,8 @@ void DeclareOptions(CLI::App& app, Options& options) {
                    "orb_gif_maker; 0 for none (default: 0)")
         ->type_name("N")
         ->check(Between(0, FastestAnimation));
+    app.add_flag("--report,!--no-report", options.report,
+                 "Write report.html, the run's page for a browser, or not (default: --report)");
     app.add_flag("--live", options.live,
                  "Fly in a window (Windows build); no scenario: level on the ground, heading 90");
     AddPath(app, "--record", options.record,

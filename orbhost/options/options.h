@@ -22,6 +22,7 @@ struct Options {
     int sheet = 20; // frames on the contact sheet; 0 none
     int columns = 4;
     int animation = 0;                // frames a second of the animation; 0 none
+    bool report = true;               // the run's page, report.html
     bool live = false;                // fly in a window; the scenario is optional
     std::filesystem::path record;     // live: where the flight is written as a scenario
     std::filesystem::path screenshot; // live: where the last screen is written as a PNG

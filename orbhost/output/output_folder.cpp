@@ -67,9 +67,9 @@ const ListedFile* ListedAs(const ListedByName& listed, const std::string& name,
 } // namespace
 
 bool IsOutputFileName(const std::string& name) {
-    static const std::array<std::string, 5> Kinds = {
-        host::NameKey(SheetFile), host::NameKey(LogFile), host::NameKey(CallsFile),
-        host::NameKey(FramesFile), host::NameKey(AnimationFile)};
+    static const std::array<std::string, 6> Kinds = {
+        host::NameKey(SheetFile),  host::NameKey(LogFile),       host::NameKey(CallsFile),
+        host::NameKey(FramesFile), host::NameKey(AnimationFile), host::NameKey(ReportFile)};
     const std::string key = host::NameKey(name);
     return std::find(Kinds.begin(), Kinds.end(), key) != Kinds.end() || IsPictureName(key);
 }

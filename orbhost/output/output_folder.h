@@ -22,6 +22,7 @@ constexpr const char* LogFile = "plugin.log";
 constexpr const char* CallsFile = "first_frame_calls.txt";
 constexpr const char* FramesFile = "frames.csv";
 constexpr const char* AnimationFile = "animation.frames";
+constexpr const char* ReportFile = "report.html";
 constexpr const char* LockFile = ".orbhost.lock";
 
 // Whether a file name is of a kind a run writes into its folder: a frame's picture, or one

@@ -38,6 +38,9 @@ TEST(Options, ReadsEachOptionInBothForms) {
     EXPECT_EQ(defaults.options.every, -1);
     EXPECT_EQ(defaults.options.sheet, 20);
     EXPECT_EQ(defaults.options.columns, 4);
+    EXPECT_TRUE(defaults.options.report);
+    EXPECT_FALSE(Parse({"--no-report", "a.scn"}).options.report);
+    EXPECT_TRUE(Parse({"a.scn", "--report"}).options.report);
     EXPECT_TRUE(defaults.options.plugin.empty());
 }
 
@@ -120,6 +123,7 @@ TEST(Options, ABadCommandLineSaysWhatIsWrongWithStatusTwo) {
         {{"--live", "--out", "o"}, "--out is for batch runs; --live writes no pictures"},
         {{"a.scn", "--animation=15", "--live"},
          "--animation is for batch runs; --live writes no pictures"},
+        {{"--live", "--no-report"}, "--report is for batch runs; --live writes no pictures"},
         // An empty value is an error of its own, not a missing one that takes the next word.
         {{"--out=", "a.scn"}, "--out: the value is empty"},
         {{"--every=", "5", "a.scn"}, "--every: the value is empty"},

@@ -170,6 +170,27 @@ output() {
     [ -e o/.orbhost.lock ] || fail "the run removed its lock file, which another may hold"
     expect 0 "frames drawn" "$@" --out o --sheet 0 short.scn
     [ ! -e o/frame_00050.png ] || fail "pictures of the interrupted run are left"
+
+    # The run's page is one more file of the run's, written and listed, or with --no-report
+    # neither; the earlier run's goes with the other files.
+    while IFS='|' read -r option written; do
+        expect 0 "frames drawn" "$@" --out p --every 10 $option short.scn
+        listed=$(grep -c ' report\.html$' p/.orbhost.files)
+        if [ "$written" = yes ]; then
+            grep -q '</html>' p/report.html || fail "$option: p/report.html is not a whole page"
+            grep -q ' 10 frame_00010\.png ' p/report.html ||
+                fail "$option: the page does not link the picture of frame 10"
+            grep -qF 'p/report.html' err.txt || fail "$option: the summary does not name the page"
+            [ "$listed" = 1 ] || fail "$option: report.html is listed $listed times"
+        else
+            [ ! -e p/report.html ] || fail "$option: report.html was written"
+            [ "$listed" = 0 ] || fail "$option: report.html is listed"
+        fi
+    done <<CASES
+|yes
+--report|yes
+--no-report|no
+CASES
 }
 
 # A run that cannot start leaves the last results as they were; a file of another's where
@@ -197,8 +218,8 @@ CASES
 # written or removed; what the link leads to is left as it was.
 links() {
     mkdir -p else
-    for file in plugin.log frames.csv frame_00005.png first_frame_calls.txt .orbhost.lock \
-        .orbhost.files; do
+    for file in plugin.log frames.csv frame_00005.png first_frame_calls.txt report.html \
+        .orbhost.lock .orbhost.files; do
         rm -rf o && mkdir o
         expect 0 "frames drawn" "$@" --out o --every 5 --sheet 0 short.scn
         echo holiday >else/holiday.png
@@ -550,10 +571,11 @@ frame_00005.png|printf mine >r/frame_00005.png
 plugin.log|echo a note of the user >>r/plugin.log
 frames.csv|sleep 0.05; touch r/frames.csv
 contact_sheet.png|cat r/frame_00000.png >r/contact_sheet.png
+report.html|printf '<p>my notes</p>' >r/report.html
 CASES
     # A user's file whose name differs from a run's only in case is the same name on Windows:
     # the run is refused there; elsewhere it is a name of no kind of the run's, left alone.
-    for file in Plugin.log FRAME_00000.PNG Contact_Sheet.png Frames.CSV; do
+    for file in Plugin.log FRAME_00000.PNG Contact_Sheet.png Frames.CSV Report.HTML; do
         rm -rf c && mkdir c
         echo "the user's" >"c/$file"
         if [ "$windows" = yes ]; then

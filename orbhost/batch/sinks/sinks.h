@@ -7,11 +7,13 @@
 #include "orbhost/batch/run_plan.h"
 #include "orbhost/output/animation_recorder.h"
 #include "orbhost/output/output_list.h"
+#include "orbhost/report/run_report.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orbhost {
 
@@ -37,6 +39,9 @@ std::unique_ptr<FrameSink> FrameRecordSink(std::filesystem::path file, OutputLis
 std::unique_ptr<FrameSink> LogFlushSink(std::filesystem::path log);
 // Flushes standard output; fails with the error that writing it to log met.
 host::Result<> FlushLog(const std::filesystem::path& log);
+
+// Each frame's facts for the run's report page, into frames, which holds room for them all.
+std::unique_ptr<FrameSink> ReportSink(std::vector<ReportFrame>& frames);
 
 // The frames played so far, on the progress line while the run plays.
 std::unique_ptr<FrameSink> ProgressSink(const RunPlan& plan);
