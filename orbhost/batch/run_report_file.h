@@ -18,8 +18,8 @@ namespace orbhost {
 // What the run made, beside the frames, that the page shows.
 struct ReportedRun {
     std::vector<ReportFrame> frames;
-    std::string summary;   // the line that ends the run
-    PictureSize sheet;     // the contact sheet's; 0 by 0: none
+    std::string summary;    // the line that ends the run
+    PictureSize sheet;      // the contact sheet's; 0 by 0: none
     bool animation = false; // the animation's frame file was written
 };
 
