@@ -40,4 +40,5 @@ done
 echo
 echo "The pictures are in out/: the animation out/animation.gif, the contact sheet"
 echo "out/contact_sheet.png, a frame a second as out/frame_NNNNN.png, the plug-in's diagnostic"
-echo "lines in out/plugin.log, and the edge cases in out/edge_cases/."
+echo "lines in out/plugin.log, the run's page out/report.html to open in a browser, and the"
+echo "edge cases in out/edge_cases/."
