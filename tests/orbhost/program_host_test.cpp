@@ -175,13 +175,17 @@ TEST(ProgramHost, ReportsWhatTheStartUpLearned) {
 }
 
 // The plug-in's own part is what its DrawHook took less what the host's services took, as
-// they time themselves: a DrawText that takes 40 us a call is all in the services' part.
+// they time themselves: a DrawText that takes 2 ms a call is all in the services' part. The
+// same frame with a quick DrawText is the reference, so that the bound holds however slowly
+// the plug-in's own code runs (under valgrind, say).
 TEST(ProgramHost, LeavesTheServicesOutOfThePluginsOwnPart) {
-    constexpr auto Slow = std::chrono::microseconds(40);
+    constexpr auto Slow = std::chrono::microseconds(2000);
     ProgramHost program(Fonts());
     const host::Result<> started = program.Start(Plugin());
     ASSERT_TRUE(started) << started.error();
     program.host().PressKey(KeyW);
+    (void)program.DrawFrame(false);
+    const ProgramHost::FrameDrawn quick = program.DrawFrame(false);
     int texts = 0;
     program.host().onDrawText = [&texts, Slow](host::Frame*, unsigned char*, std::int32_t,
                                                std::int32_t, std::uint32_t, const char*) {
@@ -194,9 +198,9 @@ TEST(ProgramHost, LeavesTheServicesOutOfThePluginsOwnPart) {
     ASSERT_EQ(drawn.windows.size(), 1u);
     // The display labels its tapes and scales with dozens of texts.
     ASSERT_GT(texts, 20);
-    const double slowPart = static_cast<double>(texts) * 40.0;
+    const double slowPart = static_cast<double>(texts) * 2000.0;
     EXPECT_GE(drawn.drawHookMicroseconds, slowPart);
-    EXPECT_LT(drawn.ownMicroseconds, slowPart / 4);
+    EXPECT_LT(drawn.ownMicroseconds, quick.ownMicroseconds + slowPart / 4);
     // Every call was timed, and DrawHook ran once.
     int timed = 0;
     for (const host::ServiceSlice& slice : host::TheServiceTimes().slices())
