@@ -27,6 +27,10 @@ struct FrameFacts {
     std::vector<host::WindowHandle> drawn; // the windows whose DrawHook ran
     double drawHookMicroseconds = 0.0;     // all of them together
     double ownMicroseconds = 0.0;          // of that, the plug-in's own part
+    // Ticks: the frame's start, before its events; DrawHook's, and the screen's painting.
+    std::uint64_t begin = 0;
+    std::uint64_t hookBegin = 0, hookEnd = 0;
+    std::uint64_t paintBegin = 0, paintEnd = 0;
 };
 
 class FrameSink {

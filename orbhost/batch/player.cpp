@@ -1,6 +1,7 @@
 #include "orbhost/batch/player.h"
 
 #include "host/platform/platform.h"
+#include "host/tick_clock.h"
 #include "orbhost/hosting/event_delivery.h"
 #include "orbhost/scenario/frame_clock.h"
 #include "orbhost/scenario/interpolation.h"
@@ -15,6 +16,7 @@ FrameFacts DrawFrame(std::int64_t n, const Scenario& scenario, FrameClock& clock
                      std::span<const std::unique_ptr<FrameSink>> outputs) {
     host::SetGuardFrame(n);
     FrameFacts facts;
+    facts.begin = host::Ticks();
     facts.number = n;
     facts.time = clock.TimeOf(n);
     host.SetAircraft(ValuesAt(scenario.keyFrames, facts.time));
@@ -29,6 +31,10 @@ FrameFacts DrawFrame(std::int64_t n, const Scenario& scenario, FrameClock& clock
     facts.drawn = std::move(drawn.windows);
     facts.drawHookMicroseconds = drawn.drawHookMicroseconds;
     facts.ownMicroseconds = drawn.ownMicroseconds;
+    facts.hookBegin = drawn.hookBegin;
+    facts.hookEnd = drawn.hookEnd;
+    facts.paintBegin = drawn.paintBegin;
+    facts.paintEnd = drawn.paintEnd;
     return facts;
 }
 

@@ -17,6 +17,7 @@
 #include "orbhost/output/output_folder.h"
 #include "orbhost/output/plugin_log.h"
 #include "orbhost/output/png_writer.h"
+#include "orbhost/output/trace_recorder.h"
 #include "orbhost/report/report_page.h"
 #include "orbhost/scenario/scenario_file.h"
 #include "orbhost/screen/contact_sheet.h"
@@ -52,20 +53,23 @@ host::Result<> SheetFits(const RunPlan& plan, const Options& options, const Font
 std::vector<std::unique_ptr<FrameSink>> OutputsOf(const RunPlan& plan, const Options& options,
                                                   AnimationRecorder* animation,
                                                   std::vector<ReportFrame>* report,
-                                                  OutputList* list) {
+                                                  TraceRecorder* trace, OutputList* list) {
     std::vector<std::unique_ptr<FrameSink>> outputs;
     outputs.push_back(CallListingSink(options.out / CallsFile, list));
     if (plan.every > 0)
-        outputs.push_back(PictureSink(options.out, plan, list));
+        outputs.push_back(TimedSink(PictureSink(options.out, plan, list), "picture", trace));
     if (animation != nullptr)
-        outputs.push_back(AnimationSink(*animation, plan));
+        outputs.push_back(TimedSink(AnimationSink(*animation, plan), "animation frame", trace));
     if (plan.sheetFrames > 0)
-        outputs.push_back(SheetSink(plan));
-    outputs.push_back(FrameRecordSink(options.out / FramesFile, list));
+        outputs.push_back(TimedSink(SheetSink(plan), "sheet thumbnail", trace));
+    outputs.push_back(
+        TimedSink(FrameRecordSink(options.out / FramesFile, list), "frame record", trace));
     if (report != nullptr)
         outputs.push_back(ReportSink(*report));
     outputs.push_back(LogFlushSink(options.out / LogFile));
     outputs.push_back(ProgressSink(plan));
+    if (trace != nullptr)
+        outputs.push_back(TraceSink(*trace));
     return outputs;
 }
 
@@ -74,7 +78,7 @@ std::vector<std::unique_ptr<FrameSink>> OutputsOf(const RunPlan& plan, const Opt
 host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const RunPlan& plan,
                                       const Options& options, OutputFolder& folder, PluginLog& log,
                                       std::optional<AnimationRecorder>& animation,
-                                      std::vector<ReportFrame>* report,
+                                      std::vector<ReportFrame>* report, TraceRecorder* trace,
                                       const AbandonedPlay& abandoned) {
     ProgramHost host(FontFolderOf(options));
     host.SetScreen(scenario.screenWidth, scenario.screenHeight);
@@ -99,7 +103,7 @@ host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const RunPlan& p
         animation.emplace(std::move(*opened));
     }
     const std::vector<std::unique_ptr<FrameSink>> outputs =
-        OutputsOf(plan, options, animation ? &*animation : nullptr, report, folder.list());
+        OutputsOf(plan, options, animation ? &*animation : nullptr, report, trace, folder.list());
     return Play(scenario, host, plan, outputs, abandoned);
 }
 
@@ -107,7 +111,7 @@ host::Result<PlayResult> StartAndPlay(const Scenario& scenario, const RunPlan& p
 host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const RunPlan& plan,
                                       const Options& options, OutputFolder& folder,
                                       std::optional<AnimationRecorder>& animation,
-                                      std::vector<ReportFrame>* report,
+                                      std::vector<ReportFrame>* report, TraceRecorder* trace,
                                       const AbandonedPlay& abandoned) {
     const std::filesystem::path logPath = options.out / LogFile;
     host::Result<PluginLog> log = PluginLog::Open(logPath);
@@ -121,7 +125,7 @@ host::Result<PlayResult> PlayToPlugin(const Scenario& scenario, const RunPlan& p
     // play's own last words have flushed it.
     const host::LastWords listing([&log](const host::PluginFault&) { (void)log->Finish(); });
     host::Result<PlayResult> played =
-        StartAndPlay(scenario, plan, options, folder, *log, animation, report, abandoned);
+        StartAndPlay(scenario, plan, options, folder, *log, animation, report, trace, abandoned);
     // What the plug-in wrote while it shut down goes into the log too; a log of a run that
     // did not start is never named, and goes.
     if (played && played->started)
@@ -178,6 +182,14 @@ int RunBatch(const Options& options) {
         if (const host::Result<> fits = SheetFits(plan, options, *labelFont); !fits)
             return Fail(fits.error(), ExitBadInput);
     }
+    if (!options.trace.empty()) {
+        const std::filesystem::path others[] = {
+            options.scenario,         PluginOf(options),          options.out / CallsFile,
+            options.out / FramesFile, options.out / LogFile,      options.out / ReportFile,
+            options.out / SheetFile,  options.out / AnimationFile};
+        if (const host::Result<> may = MayWriteTrace(options.trace, others); !may)
+            return Fail(may.error(), ExitBadInput);
+    }
     OutputFolder folder;
     if (const host::Result<> taken = folder.Take(options.out); !taken)
         return Fail(taken.error());
@@ -200,12 +212,15 @@ int RunBatch(const Options& options) {
         TellFault(playing, fault, scenario, plan, options);
     };
     // Room for every frame before the first is played, so that none allocates.
+    std::optional<TraceRecorder> trace;
+    if (!options.trace.empty())
+        trace.emplace(options.trace, options.traceFirst, options.traceLast, plan.lastFrame);
     std::vector<ReportFrame> reportFrames;
     if (options.report)
         reportFrames.reserve(static_cast<std::size_t>(plan.frames));
-    const host::Result<PlayResult> played =
-        PlayToPlugin(scenario, plan, options, folder, animation,
-                     options.report ? &reportFrames : nullptr, abandoned);
+    const host::Result<PlayResult> played = PlayToPlugin(scenario, plan, options, folder, animation,
+                                                         options.report ? &reportFrames : nullptr,
+                                                         trace ? &*trace : nullptr, abandoned);
     if (!played)
         return Fail(played.error());
     if (played->fault)

@@ -179,7 +179,8 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
         const std::uint64_t servicesBefore = services.ticks();
         const std::uint64_t start = host::Ticks();
         host_.Draw(window.handle, frame.record());
-        const std::uint64_t taken = host::Ticks() - start;
+        const std::uint64_t end = host::Ticks();
+        const std::uint64_t taken = end - start;
         const std::uint64_t inServices = std::min(taken, services.ticks() - servicesBefore);
         host_.CheckFrame(frame);
         // A plug-in that faulted drew nothing to show; its windows are drawn no more.
@@ -189,13 +190,19 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
         }
         drawn.drawHookMicroseconds += host::TicksToMicroseconds(taken);
         drawn.ownMicroseconds += host::TicksToMicroseconds(taken - inServices);
+        if (drawn.windows.empty())
+            drawn.hookBegin = start;
+        drawn.hookEnd = end;
         drawn.windows.push_back(window.handle);
         if (presenting_.keyColour)
             presented_.push_back(Presented{*frame.record(), x, y, *presenting_.keyColour});
         presenting_ = Presenting{};
     }
-    if (picture)
+    if (picture) {
+        drawn.paintBegin = host::Ticks();
         PaintScreen(WholeScreen(screen_));
+        drawn.paintEnd = host::Ticks();
+    }
     return drawn;
 }
 

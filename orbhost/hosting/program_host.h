@@ -50,6 +50,13 @@ class ProgramHost {
         // Of that, the plug-in's own part; the rest went to the host's services, which time
         // themselves (host::TheServiceTimes holds this frame's calls of them).
         double ownMicroseconds = 0.0;
+        // Ticks at the first DrawHook's call and the last one's return, for a trace to place
+        // the services inside; both 0 when none ran.
+        std::uint64_t hookBegin = 0;
+        std::uint64_t hookEnd = 0;
+        // Ticks around the painting of the screen; both 0 when there was no picture.
+        std::uint64_t paintBegin = 0;
+        std::uint64_t paintEnd = 0;
     };
 
     // Asks every open window to draw itself. With picture, the screen then shows the

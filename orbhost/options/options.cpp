@@ -89,6 +89,40 @@ std::string EmptyValueError(const CLI::App& app, const std::vector<std::string>&
     return "";
 }
 
+// Frame number word of --trace-frames, or -1 when it is not one.
+std::int64_t TraceFrameNumber(std::string_view word) {
+    std::int64_t number = 0;
+    const auto [end, failed] = std::from_chars(word.data(), word.data() + word.size(), number);
+    if (word.empty() || failed != std::errc{} || end != word.data() + word.size())
+        return -1;
+    return number;
+}
+
+// What is wrong with --trace-frames and its --trace; empty if nothing, the range then set.
+std::string TraceFramesError(const CLI::App& app, Options& options) {
+    if (app.count("--trace-frames") == 0)
+        return "";
+    if (options.trace.empty())
+        return "--trace-frames requires --trace";
+    const std::string& text = options.traceFrames;
+    const std::size_t colon = text.find(':');
+    const std::string_view whole = text;
+    const std::int64_t first =
+        colon == std::string::npos ? -1 : TraceFrameNumber(whole.substr(0, colon));
+    const std::int64_t last =
+        colon == std::string::npos ? -1 : TraceFrameNumber(whole.substr(colon + 1));
+    if (first < 0 || last < 0)
+        return "--trace-frames " + text + ": expected FIRST:LAST, two frame numbers from 0";
+    if (last < first)
+        return "--trace-frames " + text + ": the last frame comes before the first";
+    if (last - first >= LargestTraceFrames)
+        return "--trace-frames " + text + ": at most " + std::to_string(LargestTraceFrames) +
+               " frames may be traced";
+    options.traceFirst = first;
+    options.traceLast = last;
+    return "";
+}
+
 // The options of a batch run: what it writes to the output folder. The live window writes
 // none of it, so they are refused there rather than ignored.
 constexpr const char* BatchOptions[] = {"--out",     "--every",     "--sheet",
@@ -114,6 +148,8 @@ std::string ArgumentsError(const CLI::App& app, std::vector<std::string> left, O
         return "--record requires --live";
     if (!options.live && !options.screenshot.empty())
         return "--screenshot requires --live";
+    if (const std::string trace = TraceFramesError(app, options); !trace.empty())
+        return trace;
     if (!left.empty())
         return "more than one scenario: " + host::PathText(options.scenario) + ", " + left.front();
     if (options.scenario.empty() && !options.live)
@@ -166,6 +202,12 @@ void DeclareOptions(CLI::App& app, Options& options) {
     AddPath(app, "--screenshot", options.screenshot,
             "With --live: write the last screen shown as a PNG")
         ->type_name("FILE");
+    AddPath(app, "--trace", options.trace,
+            "Write a trace of the frames of --trace-frames, for a trace viewer (JSON)")
+        ->type_name("FILE");
+    app.add_option("--trace-frames", options.traceFrames,
+                   "The frames traced, both counted, at most 10000 (default: 0:59)")
+        ->type_name("FIRST:LAST");
     char timeoutHelp[128];
     std::snprintf(timeoutHelp, sizeof timeoutHelp,
                   "Seconds a call into the plug-in may take before it is stopped as hung "

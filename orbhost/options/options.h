@@ -3,6 +3,7 @@
 
 #include "host/crash_guard.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,8 +27,15 @@ struct Options {
     bool live = false;                // fly in a window; the scenario is optional
     std::filesystem::path record;     // live: where the flight is written as a scenario
     std::filesystem::path screenshot; // live: where the last screen is written as a PNG
+    std::filesystem::path trace;      // the trace of the frames below, in the trace-event format
+    std::int64_t traceFirst = 0;      // the frames traced, both counted
+    std::int64_t traceLast = 59;
+    std::string traceFrames;                           // as given: FIRST:LAST
     double pluginTimeout = host::DefaultPluginTimeout; // seconds a call into the plug-in may take
 };
+
+// The most frames a trace may hold, so that the room made for it stays some tens of megabytes.
+constexpr std::int64_t LargestTraceFrames = 10000;
 
 // Declares each option on app, bound to its field of options.
 void DeclareOptions(CLI::App& app, Options& options);

@@ -7,6 +7,7 @@
 #include "orbhost/batch/run_plan.h"
 #include "orbhost/output/animation_recorder.h"
 #include "orbhost/output/output_list.h"
+#include "orbhost/output/trace_recorder.h"
 #include "orbhost/report/run_report.h"
 
 #include <cstdint>
@@ -45,5 +46,13 @@ std::unique_ptr<FrameSink> ReportSink(std::vector<ReportFrame>& frames);
 
 // The frames played so far, on the progress line while the run plays.
 std::unique_ptr<FrameSink> ProgressSink(const RunPlan& plan);
+
+// Output with its part of each frame traced as name on the host's track; output itself when
+// there is no trace.
+std::unique_ptr<FrameSink> TimedSink(std::unique_ptr<FrameSink> output, const char* name,
+                                     TraceRecorder* trace);
+// The frames trace wants, into it, and the trace written once the run stops unfailed; the
+// last output, so that the frame's host part takes in the others'.
+std::unique_ptr<FrameSink> TraceSink(TraceRecorder& trace);
 
 } // namespace orbhost
