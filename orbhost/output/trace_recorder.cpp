@@ -55,8 +55,8 @@ TraceRecorder::TraceRecorder(std::filesystem::path file, std::int64_t first, std
         slices_.reserve(static_cast<std::size_t>(reached) * SlicesPerFrame);
 }
 
-void TraceRecorder::Add(TraceTrack track, const char* name, std::uint64_t begin,
-                        std::uint64_t end, std::int64_t frame, int depth) {
+void TraceRecorder::Add(TraceTrack track, const char* name, std::uint64_t begin, std::uint64_t end,
+                        std::int64_t frame, int depth) {
     if (slices_.size() == slices_.capacity()) {
         ++unkept_;
         return;
@@ -75,10 +75,10 @@ host::Result<> TraceRecorder::Write() const {
     // Times start at the first slice's, so that the viewer's axis starts near 0.
     std::uint64_t origin = 0;
     if (!slices_.empty())
-        origin = std::min_element(slices_.begin(), slices_.end(), [](const Slice& a,
-                                                                     const Slice& b) {
-                     return a.begin < b.begin;
-                 })->begin;
+        origin =
+            std::min_element(slices_.begin(), slices_.end(), [](const Slice& a, const Slice& b) {
+                return a.begin < b.begin;
+            })->begin;
     std::string out = TraceMark;
     out += ",\"unkeptSlices\":" + std::to_string(unkept_) + ",\"traceEvents\":[\n";
     out += "{\"ph\":\"M\",\"name\":\"thread_name\",\"pid\":1,\"tid\":1,"

@@ -124,6 +124,8 @@ TEST(Options, ABadCommandLineSaysWhatIsWrongWithStatusTwo) {
         {{"a.scn", "--animation=15", "--live"},
          "--animation is for batch runs; --live writes no pictures"},
         {{"--live", "--no-report"}, "--report is for batch runs; --live writes no pictures"},
+        {{"--live", "--trace", "t.json"},
+         "--trace is for batch runs; the live window writes no trace"},
         // An empty value is an error of its own, not a missing one that takes the next word.
         {{"--out=", "a.scn"}, "--out: the value is empty"},
         {{"--every=", "5", "a.scn"}, "--every: the value is empty"},
