@@ -17,12 +17,17 @@ svg.plot .series { fill: none; stroke-width: 2; shape-rendering: crispEdges; }
 svg.plot .level { stroke-width: 1; stroke-dasharray: 6 4; }
 svg.plot .level-label, svg.plot .mark-label, svg.plot .tick { font-size: 11px; fill: #444; }
 svg.plot .level-label { text-anchor: end; }
+svg.plot .level-label, svg.plot .mark-label { paint-order: stroke; stroke: #fff; stroke-width: 3px; }
 svg.plot .key { stroke: #999; stroke-dasharray: 2 3; }
 svg.plot .event { fill: #8e44ad; }
 svg.plot .mark { fill: none; stroke: #b71c1c; stroke-width: 2; }
 .legend .swatch { display: inline-block; width: 12px; height: 12px; margin: 0 4px 0 12px; }
 .legend .swatch:first-child { margin-left: 0; }
 .pictures { display: flex; flex-wrap: wrap; align-items: flex-start; }
+.pictures figure.sheet { flex: 0 1 720px; min-width: 0; }
+.pictures figure.sheet img { width: 100%; height: auto; image-rendering: auto; }
+#summary { white-space: pre-wrap; }
+.plots { display: flex; flex-wrap: wrap; }
 #frame-view img { border: 1px solid #ccc; }
 )";
 
@@ -77,10 +82,15 @@ constexpr std::string_view Script = R"(
 })();
 )";
 
-// A click on the first plot at a frame that has a picture shows it; the plots' areas and
-// line colours are told for the screenshot's check.
+// The page reads without scrolling sideways; a click on the first plot at a frame that has a
+// picture shows it; the plots' areas and line colours are told for the screenshot's check.
 constexpr std::string_view Checks = R"(
 window.orbPageChecks = async function (record, note) {
+  const page = document.documentElement;
+  record(page.scrollWidth <= window.innerWidth,
+         'the page is ' + page.scrollWidth + ' wide in a window ' + window.innerWidth + ' wide');
+  const summary = document.getElementById('summary');
+  record(summary.scrollWidth <= summary.clientWidth, 'the summary wraps to its width');
   const plots = document.querySelectorAll('svg.plot');
   for (const svg of plots) {
     const box = svg.getBoundingClientRect();
@@ -152,10 +162,13 @@ std::string Pictures(const RunReport& run) {
     if (run.sheetFile.empty())
         html += "<p>No contact sheet was made (<code>--sheet 0</code>).</p>\n";
     else
-        html += "<figure><img data-name=\"" + HtmlEscaped(run.sheetFile) + "\" src=\"" +
+        // The sheet is several screens wide: it fits the page, and a click opens it whole.
+        html += "<figure class=\"sheet\"><a href=\"" + HtmlEscaped(UrlPathEscaped(run.sheetFile)) +
+                "\"><img data-name=\"" + HtmlEscaped(run.sheetFile) + "\" src=\"" +
                 HtmlEscaped(UrlPathEscaped(run.sheetFile)) + "\"" +
                 Sized(run.sheetWidth, run.sheetHeight) +
-                " alt=\"the contact sheet\"><figcaption>the contact sheet</figcaption></figure>\n";
+                " alt=\"the contact sheet\"></a><figcaption>the contact sheet, at its own size "
+                "on a click</figcaption></figure>\n";
     return html + GifFigure(run) + "</div>\n";
 }
 
@@ -188,9 +201,11 @@ std::string ReportPage(const RunReport& run) {
     page += "<h1>orbhost: " + HtmlEscaped(run.title) + "</h1>\n<pre id=\"summary\">" +
             Lines(run.summary) + "</pre>\n";
     page += Pictures(run);
-    page += "<h2>The flight</h2>\n";
+    // The flight's plots side by side, as many as the page is wide.
+    page += "<h2>The flight</h2>\n<div class=\"plots\">\n";
     for (const Plot& plot : FlightPlots(run))
         page += SvgPlot(plot);
+    page += "</div>\n";
     page += "<h2>DrawHook's time</h2>\n" + SvgPlot(DrawHookPlot(run));
     page += "<h2>A frame's picture</h2>\n" + FrameView(run) + FrameData(run);
     page += "<h2>The first frame's calls</h2>\n<pre id=\"first-frame-calls\">" +

@@ -47,7 +47,7 @@ std::vector<Plot> FlightPlots(const RunReport& run) {
         {"heading", "Heading", "degrees", &ReportFrame::heading},
         {"airspeed", "Airspeed", "knots", &ReportFrame::airspeed},
         {"height", "Height", "feet", &ReportFrame::height},
-        {"vertical-speed", "Vertical speed", "feet a minute", &ReportFrame::verticalSpeed},
+        {"vertical-speed", "Vertical speed", "feet a second", &ReportFrame::verticalSpeed},
     };
     std::vector<Plot> plots;
     for (const Shown& value : shown) {

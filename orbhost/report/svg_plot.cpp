@@ -10,6 +10,8 @@ namespace {
 
 constexpr int SvgWidth = 760;
 constexpr int SvgHeight = 168;
+// How far below its ring a mark at the top of the area writes its label.
+constexpr double MarkLabelDrop = 18.0;
 
 std::string Attribute(const char* name, const std::string& value) {
     return std::string(" ") + name + "=\"" + HtmlEscaped(value) + "\"";
@@ -78,9 +80,14 @@ std::string Marks(const Plot& plot, Range times, Range values, const PlotArea& a
     std::string svg;
     for (const PlotMark& mark : plot.marks) {
         const double x = PlotX(mark.time, times, area), y = PlotY(mark.value, values, area);
+        // The label keeps inside the area, and under a ring at the top, where the levels'
+        // labels are.
+        const bool right = x > area.left + area.width / 2.0;
+        const bool top = y < area.top + MarkLabelDrop;
         svg += "<circle class=\"mark\"" + Attribute("cx", x) + Attribute("cy", y) + " r=\"5\">" +
                Titled(mark.label) + "</circle>\n<text class=\"mark-label\"" +
-               Attribute("x", x + 8) + Attribute("y", y + 4) + ">" + HtmlEscaped(mark.label) +
+               (right ? " text-anchor=\"end\"" : "") + Attribute("x", right ? x - 8 : x + 8) +
+               Attribute("y", top ? y + MarkLabelDrop : y + 4) + ">" + HtmlEscaped(mark.label) +
                "</text>\n";
     }
     return svg;
