@@ -45,7 +45,7 @@ std::vector<Plot> FlightPlots(const RunReport& run) {
         {"pitch", "Pitch", "degrees", &ReportFrame::pitch},
         {"roll", "Roll", "degrees", &ReportFrame::roll},
         {"heading", "Heading", "degrees", &ReportFrame::heading},
-        {"airspeed", "Airspeed", "knots", &ReportFrame::airspeed},
+        {"airspeed", "Airspeed", "feet a second", &ReportFrame::airspeed},
         {"height", "Height", "feet", &ReportFrame::height},
         {"vertical-speed", "Vertical speed", "feet a second", &ReportFrame::verticalSpeed},
     };
