@@ -58,6 +58,8 @@ class Trace final : public FrameSink {
             return host::Done{};
         return trace_.Write();
     }
+    // The frames before the call that could not be stopped are the ones to look at.
+    void Abandon() override { (void)trace_.Write(); }
 
   private:
     TraceRecorder& trace_;
