@@ -122,6 +122,30 @@ for event in getters:
 check(any(float(received[390][column]) != 0 for column in ["roll_rad", "airspeed", "heading"]),
       "the turn's frames have no values to check")
 
+# A run the plug-in ends keeps the trace of the frames before: one that crashed, and one whose
+# call could not be stopped, so that the process ended inside it. The fixtures beside orbhost
+# open their window on W and fail in the first DrawHook after C, here at 0.5 s: frame 15.
+with open("fault.scn", "w", encoding="utf-8") as file:
+    file.write("rate 30\nscreen 320 240\nat 0 pitch 0 roll 0 airspeed 0 height 0 heading 90\n"
+               "at 0.1 key W\nat 0.5 key C\nat 2 pitch 1\n")
+binary = command[-1]
+module = ".dll" if binary.endswith(".exe") else ".so"
+for fixture in ["crash_draw", "hang_sleep_draw"]:
+    plugin = os.path.join(os.path.dirname(binary), f"faulty_{fixture}{module}")
+    status, err = run("--plugin", plugin, "--plugin-timeout", "1", "--out", fixture, "--every",
+                      "0", "--sheet", "0", "--no-report", "--trace", f"{fixture}.json",
+                      "fault.scn")
+    check(status == 3, f"the {fixture} fixture's run gave status {status}: {err}")
+    try:
+        with open(f"{fixture}.json", encoding="utf-8") as file:
+            faulted = json.load(file)["traceEvents"]
+    except (OSError, ValueError) as error:
+        failures.append(f"the {fixture} fixture's run left no whole trace: {error}")
+        continue
+    hosts = sorted(event["args"]["frame"] for event in faulted
+                   if event["ph"] == "X" and event["name"] == "frame")
+    check(hosts == list(range(15)), f"the {fixture} fixture's trace has frames {hosts}")
+
 # Refused: one line, status 2, and the user's file left as it was.
 with open("mine.json", "w", encoding="utf-8") as file:
     file.write('{"mine": true}\n')
