@@ -15,7 +15,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 using namespace orbhost;
@@ -287,22 +286,34 @@ struct TracedSlice {
     std::string args; // the arguments after frame and depth, as written
 };
 
+// What follows key in line up to the next comma, quote or brace; empty without the key.
+std::string Field(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t begin = at + key.size();
+    return line.substr(begin, line.find_first_of(",\"}", begin) - begin);
+}
+
 // The slices of a trace that orbhost wrote, one event a line.
 std::vector<TracedSlice> ReadTrace(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str().rfind("{\"orbhost\":\"trace\"", 0), 0u) << text.str().substr(0, 80);
-    const std::regex slice(R"re(\{"ph":"X","pid":1,"tid":(\d),"name":"([^"]*)","ts":([0-9.]+),)re"
-                           R"re("dur":([0-9.]+),"args":\{"frame":(\d+),"depth":\d+(.*)\}\},?)re");
     std::vector<TracedSlice> slices;
     for (std::string line; std::getline(text, line);) {
-        std::smatch match;
-        if (!std::regex_match(line, match, slice))
+        if (line.rfind("{\"ph\":\"X\"", 0) != 0)
             continue;
-        const double begin = std::stod(match[3]);
-        slices.push_back(TracedSlice{std::stoi(match[1]), match[2], begin,
-                                     begin + std::stod(match[4]), std::stoll(match[5]), match[6]});
+        // The arguments after frame and depth, up to the event's end.
+        const std::size_t depth = line.find("\"depth\":");
+        const std::size_t rest = line.find_first_not_of("0123456789", depth + 8);
+        const std::size_t close = line.rfind("}}");
+        const double begin = std::stod(Field(line, "\"ts\":"));
+        slices.push_back(TracedSlice{std::stoi(Field(line, "\"tid\":")), Field(line, "\"name\":\""),
+                                     begin, begin + std::stod(Field(line, "\"dur\":")),
+                                     std::stoll(Field(line, "\"frame\":")),
+                                     line.substr(rest, close - rest)});
     }
     return slices;
 }
