@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -44,5 +45,20 @@ class CallLog {
     std::size_t count_ = 0;
     bool recording_ = true;
 };
+
+// One argument of a call as a person is told it, by name: DrawText's "x" is 90, its "text"
+// -90. A number is a number to whoever reads it; the others are texts (a colour as 0x00FF00).
+struct CallArgument {
+    const char* name;
+    std::string value;
+    bool number;
+};
+
+// What the host tells of a call besides its service's name, from the words the plug-in passed
+// and the texts it carried: DrawText's font (the file name its record starts with), place,
+// colour and text, PresentFrame's key colour; nothing of the other calls, nor of a call with
+// fewer words than its service takes.
+std::vector<CallArgument> DescribeArguments(int slot, std::span<const std::uint64_t> words,
+                                            std::string_view font, std::string_view text);
 
 } // namespace host

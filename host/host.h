@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -67,8 +68,10 @@ struct HostFontTag {
     static constexpr std::uint32_t Magic = 0x544E4F46; // "FONT"
 };
 
-// The file name at the start of a font record, read no further than the host's tag.
+// The file name at the start of a font record, read no further than the host's tag; the view
+// lies in the record.
 std::string FontFileName(const unsigned char* record);
+std::string_view FontFileNameView(const unsigned char* record);
 
 class Host {
   public:

@@ -2,7 +2,9 @@
 // the host's work and recording its call, and in every other slot a recorder.
 #include "host/crash_guard.h"
 #include "host/host.h"
+#include "host/service_times.h"
 
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -21,9 +23,14 @@ std::uint64_t Word(std::int32_t value) {
 }
 
 // Records a call with its arguments; details adds what else the call carries. With
-// recording off nothing is built, so a service allocates nothing.
+// recording off nothing is built, so a service allocates nothing. A trace's frame keeps the
+// words in the service times' room as well.
 template <typename Details, typename... Args>
 void RecordWith(Details details, int slot, Args... args) {
+    if (ServiceTimes& times = TheServiceTimes(); times.keeping()) {
+        const std::array<std::uint64_t, sizeof...(Args)> words{Word(args)...};
+        times.Keep(slot, words);
+    }
     CallLog& log = Host::Active().log;
     if (!log.recording())
         return;
@@ -83,6 +90,8 @@ std::int32_t HOST_CALL DrawText(Frame* frame, unsigned char* record, std::int32_
     const InHostService in("DrawText", __builtin_return_address(0));
     RecordWith([text](ServiceCall& call) { call.text = text; }, SlotDrawText, frame, record, x, y,
                colour);
+    if (ServiceTimes& times = TheServiceTimes(); times.keeping())
+        times.KeepText(FontFileNameView(record), text);
     Host& host = Host::Active();
     if (host.onDrawText)
         host.onDrawText(frame, record, x, y, colour, text);
@@ -102,6 +111,8 @@ std::int32_t HOST_CALL GetThreeDoubles(const std::uint32_t* aircraft, double* va
     const InHostService in(NameOf(ServiceNames, Slot), __builtin_return_address(0));
     Record(Slot, aircraft, values);
     std::memcpy(values, Host::Active().aircraft.*Values, sizeof(double[3]));
+    if (ServiceTimes& times = TheServiceTimes(); times.keeping())
+        times.KeepReturned(Host::Active().aircraft.*Values, false);
     return 1;
 }
 
@@ -110,6 +121,10 @@ std::int32_t HOST_CALL GetFloat(const std::uint32_t* aircraft, float* value) {
     const InHostService in(NameOf(ServiceNames, Slot), __builtin_return_address(0));
     Record(Slot, aircraft, value);
     *value = Host::Active().aircraft.*Value;
+    if (ServiceTimes& times = TheServiceTimes(); times.keeping()) {
+        const double kept[] = {*value};
+        times.KeepReturned(kept, true);
+    }
     return 1;
 }
 
@@ -178,9 +193,13 @@ ServiceTable::ServiceTable()
                  " of the host's service table";
       }) {}
 
-std::string FontFileName(const unsigned char* record) {
+std::string_view FontFileNameView(const unsigned char* record) {
     const char* text = reinterpret_cast<const char*>(record);
-    return std::string(text, strnlen(text, HostFontTag::Offset));
+    return {text, strnlen(text, HostFontTag::Offset)};
+}
+
+std::string FontFileName(const unsigned char* record) {
+    return std::string(FontFileNameView(record));
 }
 
 void FillServiceTable(std::array<Service, ServiceCount>& table) {

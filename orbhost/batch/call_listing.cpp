@@ -2,33 +2,32 @@
 
 #include "host/host.h"
 
-#include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace orbhost {
 
 namespace {
 
-std::string DrawTextLine(const host::ServiceCall& call) {
-    const auto* record =
-        reinterpret_cast<const unsigned char*>(static_cast<std::uintptr_t>(call.args[1]));
-    char line[96];
-    std::snprintf(line, sizeof line, "DrawText %s at (%d, %d) in 0x%06X: \"",
-                  host::FontFileName(record).c_str(),
-                  static_cast<int>(static_cast<std::int32_t>(call.args[2])),
-                  static_cast<int>(static_cast<std::int32_t>(call.args[3])),
-                  static_cast<unsigned>(call.args[4]));
-    return line + call.text + "\"\n";
+// The font a DrawText's record names; none for the other calls.
+std::string_view FontOf(const host::ServiceCall& call) {
+    if (call.slot != host::SlotDrawText || call.args.size() < 2)
+        return {};
+    return host::FontFileNameView(
+        reinterpret_cast<const unsigned char*>(static_cast<std::uintptr_t>(call.args[1])));
 }
 
-std::string OtherLine(const host::ServiceCall& call) {
+// The call's line: the arguments the host describes laid into a sentence, in their order.
+std::string Line(const host::ServiceCall& call) {
+    const std::vector<host::CallArgument> told =
+        host::DescribeArguments(call.slot, call.args, FontOf(call), call.text);
+    if (call.slot == host::SlotDrawText && told.size() == 5)
+        return "DrawText " + told[0].value + " at (" + told[1].value + ", " + told[2].value +
+               ") in " + told[3].value + ": \"" + told[4].value + "\"\n";
     const char* name = host::NameOf(host::ServiceNames, call.slot);
     std::string line = name ? name : "slot " + std::to_string(call.slot);
-    if (call.slot == host::SlotPresentFrame) {
-        char key[32];
-        std::snprintf(key, sizeof key, " with key colour 0x%06X",
-                      static_cast<unsigned>(call.args[1]));
-        line += key;
-    }
+    if (call.slot == host::SlotPresentFrame && told.size() == 1)
+        line += " with key colour " + told[0].value;
     return line + "\n";
 }
 
@@ -37,7 +36,7 @@ std::string OtherLine(const host::ServiceCall& call) {
 std::string ListCalls(std::span<const host::ServiceCall> calls) {
     std::string listing;
     for (const host::ServiceCall& call : calls)
-        listing += call.slot == host::SlotDrawText ? DrawTextLine(call) : OtherLine(call);
+        listing += Line(call);
     return listing;
 }
 

@@ -1,6 +1,7 @@
 #include "orbhost/live/live_loop.h"
 
 #include "host/platform/platform.h"
+#include "host/tick_clock.h"
 #include "orbhost/live/help_panel.h"
 #include "orbhost/live/live_pace.h"
 #include "orbhost/live/live_title.h"
@@ -56,10 +57,24 @@ void Show(LiveWindow& window, const Image& screen, const Font* helpFont, Image& 
     window.Show(shown);
 }
 
+// The frame just shown, for a trace that wants it: its DrawHook and services, and on the
+// host's track the outside view and the window's show inside the frame's host part, from
+// before its input was delivered to now.
+void TraceShown(TraceRecorder& trace, std::int64_t number, std::uint64_t begin,
+                const ProgramHost::FrameDrawn& drawn, std::uint64_t showBegin,
+                std::uint64_t showEnd) {
+    if (!trace.Wants(number))
+        return;
+    trace.Add(TraceTrack::Host, "window show", showBegin, showEnd, number, 1);
+    trace.AddFrame(TracedFrame{number, begin, drawn.hookBegin, drawn.hookEnd, drawn.paintBegin,
+                               drawn.paintEnd},
+                   host::TheServiceTimes());
+}
+
 } // namespace
 
 Flown Fly(const FlightParts& parts, double rate) {
-    auto& [window, clock, host, session, reload, helpFont, onDisk] = parts;
+    auto& [window, clock, host, session, reload, helpFont, onDisk, trace] = parts;
     Flown flown;
     LivePace pace(rate);
     bool help = false;
@@ -67,6 +82,7 @@ Flown Fly(const FlightParts& parts, double rate) {
     TitleMeter meter(reload.Name(), rate);
     ClientSize client(window.Client());
     Image shown;
+    std::int64_t drawnFrames = 0;
     for (;;) {
         const std::vector<WindowInput> inputs = window.TakeInput();
         if (Quits(inputs))
@@ -79,6 +95,10 @@ Flown Fly(const FlightParts& parts, double rate) {
         bool retitle = pace.TakeKeys(inputs);
         help = help != TogglesHelp(inputs);
         const PilotInput pilot{ControlsOf(HeldFlightKeys(window), inputs), inputs};
+        const std::int64_t number = drawnFrames++;
+        const std::uint64_t frameBegin = trace != nullptr ? host::Ticks() : 0;
+        if (trace != nullptr)
+            trace->Ready(number);
         // The first frame always runs: a held flight has a frame to hold.
         const ProgramHost::FrameDrawn drawn = pace.TakeAdvance() || session.frame() == 0
                                                   ? session.RunFrame(pilot)
@@ -99,7 +119,10 @@ Flown Fly(const FlightParts& parts, double rate) {
             window.SetTitle(meter.Title());
             continue;
         }
+        const std::uint64_t showBegin = trace != nullptr ? host::Ticks() : 0;
         Show(window, host.screen(), help ? helpFont : nullptr, shown);
+        if (trace != nullptr)
+            TraceShown(*trace, number, frameBegin, drawn, showBegin, host::Ticks());
         reload.FrameShown(clock.Now());
         client.Fit(window, host.screen());
         if (!drawn.windows.empty())

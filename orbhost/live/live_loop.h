@@ -12,6 +12,7 @@
 #include "orbhost/live/plugin_reload.h"
 #include "orbhost/live/recording_on_disk.h"
 #include "orbhost/messages/draw_hook_times.h"
+#include "orbhost/output/trace_recorder.h"
 
 #include <cstdint>
 
@@ -26,6 +27,9 @@ struct FlightParts {
     PluginReload& reload; // watches the plug-in's file for new builds
     const Font* helpFont; // null: F1 lays no help over the screen
     RecordingOnDisk& onDisk;
+    // Takes the frames it wants, numbered as the window draws them from 0, a held frame and
+    // one the plug-in faulted in counted too; null: no trace.
+    TraceRecorder* trace = nullptr;
 };
 
 struct Flown {

@@ -21,6 +21,7 @@
 #include "orbhost/output/file_writing.h"
 #include "orbhost/output/png_writer.h"
 #include "orbhost/output/same_file.h"
+#include "orbhost/output/trace_recorder.h"
 #include "orbhost/scenario/scenario_file.h"
 
 #include <algorithm>
@@ -96,6 +97,16 @@ int RunLive(const Options& options) {
             return Fail(writable.error());
     if (const host::Result<> apart = FilesApart(options); !apart)
         return Fail(apart.error(), ExitBadInput);
+    if (!options.trace.empty()) {
+        const std::filesystem::path others[] = {options.scenario, PluginOf(options), options.record,
+                                                options.screenshot};
+        if (const host::Result<> may = MayWriteTrace(options.trace, others); !may)
+            return Fail(may.error(), ExitBadInput);
+    }
+    // Room for every frame traced before the first is flown, so that none allocates.
+    std::optional<TraceRecorder> trace;
+    if (!options.trace.empty())
+        trace.emplace(options.trace, options.traceFirst, options.traceLast, options.traceLast);
     // Copied before the window opens, which would not answer meanwhile; the copies go after
     // the host that loaded them.
     PluginReload reload(PluginOf(options));
@@ -137,7 +148,8 @@ int RunLive(const Options& options) {
         std::fputs(DescribePlugin(host.host()).c_str(), stderr);
         LiveSession session(host, scenario, recording ? &*recording : nullptr);
         // Where a call cannot be stopped, the process ends inside it: the recording and the
-        // screenshot are finished first, with the frame being drawn.
+        // screenshot are finished first, with the frame being drawn, and the trace of the
+        // frames before it.
         const host::LastWords ending([&](const host::PluginFault& fault) {
             Warn(reload.Name() + ": " + host::FaultText(fault));
             if (recordingFile)
@@ -149,10 +161,13 @@ int RunLive(const Options& options) {
                 if (const host::Result<> written = WritePng(options.screenshot, host.screen());
                     !written)
                     Fail(written.error());
+            if (trace)
+                if (const host::Result<> written = trace->Write(); !written)
+                    Fail(written.error());
         });
         const std::optional<Font> helpFont = HelpFont(FontFolderOf(options));
         flown = Fly(FlightParts{*window, SteadyClock(), host, session, reload,
-                                helpFont ? &*helpFont : nullptr, onDisk},
+                                helpFont ? &*helpFont : nullptr, onDisk, trace ? &*trace : nullptr},
                     scenario.rate);
         end = session.frame() > 0 ? session.TimeOf(session.frame() - 1) : 0.0;
         last = host.screen();
@@ -168,6 +183,13 @@ int RunLive(const Options& options) {
         }
     if (!options.screenshot.empty())
         if (const host::Result<> written = WritePng(options.screenshot, last); !written) {
+            Fail(written.error());
+            failed = true;
+        }
+    // The frames flown before a fault are the ones a person wants to see: the trace is
+    // written whichever way the flight ended.
+    if (trace)
+        if (const host::Result<> written = trace->Write(); !written) {
             Fail(written.error());
             failed = true;
         }

@@ -144,8 +144,6 @@ std::string ArgumentsError(const CLI::App& app, std::vector<std::string> left, O
         for (const char* name : BatchOptions)
             if (app.count(name) > 0)
                 return std::string(name) + " is for batch runs; --live writes no pictures";
-    if (options.live && (app.count("--trace") > 0 || app.count("--trace-frames") > 0))
-        return "--trace is for batch runs; the live window writes no trace";
     if (!options.live && !options.record.empty())
         return "--record requires --live";
     if (!options.live && !options.screenshot.empty())

@@ -34,7 +34,8 @@ struct Options {
     double pluginTimeout = host::DefaultPluginTimeout; // seconds a call into the plug-in may take
 };
 
-// The most frames a trace may hold, so that the room made for it stays some tens of megabytes.
+// The most frames a trace may hold, so that the room made for it, about 18 kB a frame, stays
+// under 200 megabytes.
 constexpr std::int64_t LargestTraceFrames = 10000;
 
 // Declares each option on app, bound to its field of options.

@@ -103,7 +103,7 @@ exit_status() {
 }
 
 start_flight "$scenario" --plugin "$(winepath -w "$work/ORB-1.0.dll")" --record recorded.scn \
-    --screenshot host.png --plugin-timeout 1
+    --screenshot host.png --plugin-timeout 1 --trace live.json --trace-frames 0:40
 # The scenario runs 1.5 s and then holds still.
 sleep 2
 
@@ -252,6 +252,24 @@ plugin_dll=$(dirname "$orbhost")/ORB-1.0.dll
 cp "$plugin_dll" ORB-1.0.dll || fail "no plug-in beside $orbhost"
 
 [ "$(exit_status)" = 0 ] || fail "orbhost --live failed"
+
+# A trace as a viewer reads it: whole JSON, orbhost's own, with the frames asked for.
+#   trace_frames FILE: the frames that have the host's part of a frame, one a line
+trace_frames() {
+    python3 -c '
+import json, sys
+with open(sys.argv[1], encoding="utf-8") as file:
+    text = file.read()
+assert text.startswith("{\"orbhost\":\"trace\""), "not orbhost'"'"'s trace"
+for event in json.loads(text)["traceEvents"]:
+    if event["ph"] == "X" and event["tid"] == 2 and event["name"] == "frame":
+        print(event["args"]["frame"])' "$1"
+}
+# Each frame of 0:40 has its host part, and inside it the outside view and the window's show.
+[ "$(trace_frames live.json | sort -n | uniq | tr '\n' ' ')" = "$(seq 0 40 | tr '\n' ' ')" ] ||
+    fail "the live trace lacks frames of 0:40: $(trace_frames live.json | tr '\n' ' ')"
+[ "$(grep -c '"name":"window show"' live.json)" = 41 ] && [ "$(grep -c '"name":"outside view"' live.json)" = 41 ] ||
+    fail "the live trace lacks the window's show or the outside view of a frame"
 grep -q ' screen 800 600$' recorded.scn || fail "the recording lacks the new screen size"
 [ "$(grep -c ' key 87$' recorded.scn)" = 3 ] || fail "the recording lacks the three W keys"
 grep -q ' mouse 390 10$' recorded.scn || fail "the recording lacks the click"
@@ -297,7 +315,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + WIDTH - frame - 10)) $((Y + frame + (caption - frame) / 2)) click 1
 wait_for_end 50 "within 5 s of the close box at rate 0.01"
 [ "$(exit_status)" = 0 ] || fail "the flight closed by its close box failed: $(cat orbhost.log)"
-start_flight slow.scn --record interrupted.scn
+start_flight slow.scn --record interrupted.scn --trace interrupted.json
 sleep 1
 # The next frame is 100 s off, and the first is on disk already.
 grep -q '^at 0 pitch 0 ' interrupted.scn.*.part || fail "the first frame is not on disk at rate 0.01"
@@ -305,6 +323,7 @@ kill -INT "$orbhost_pid"
 wait_for_end 50 "within 5 s of Ctrl-C at rate 0.01"
 [ "$(exit_status)" = 130 ] || fail "Ctrl-C gave status $(exit_status)"
 [ -f interrupted.scn ] && ! ls interrupted.scn.*.part >/dev/null 2>&1 || fail "Ctrl-C left no finished recording"
+[ "$(trace_frames interrupted.json)" = 0 ] || fail "Ctrl-C left no trace of the first frame"
 
 # Ended without notice (TERM, which Wine does not pass on), the flight leaves its recording
 # under the temporary name, made again where its folder went, and it plays as it stands.
@@ -339,7 +358,7 @@ png_complete() {
 }
 cp "$fixtures/faulty_crash_draw.dll" crash.dll
 start_flight "$scenario" --plugin "$(winepath -w "$work/crash.dll")" --record crashed.scn \
-    --screenshot crashed.png
+    --screenshot crashed.png --trace crashed.json --trace-frames 0:9999
 sleep 1
 xdotool windowfocus "$window"
 sleep 0.2
@@ -352,12 +371,15 @@ grep -q "crash.dll, load 1: the plug-in crashed in DrawHook at frame [0-9]*: acc
     orbhost.log || fail "stderr did not name the crash: $(cat orbhost.log)"
 [ -f crashed.scn ] && ! ls crashed.scn.*.part >/dev/null 2>&1 || fail "the crash left no finished recording"
 png_complete crashed.png || fail "the crash left no finished screenshot"
+# The trace holds the frames before the one the plug-in crashed in, DrawHook's among them.
+trace_frames crashed.json >crashed_frames.txt && [ "$(head -n 1 crashed_frames.txt)" = 0 ] &&
+    grep -q '"name":"DrawHook"' crashed.json || fail "the crash left no trace of the frames before it"
 
 # A reloaded build that waits inside the system cannot be stopped: once the limit is past,
 # the recording and the screenshot are finished and the flight ends with status 3.
 cp "$plugin_dll" ORB-1.0.dll
 start_flight "$scenario" --plugin "$(winepath -w "$work/ORB-1.0.dll")" --record slept.scn \
-    --screenshot slept.png --plugin-timeout 1
+    --screenshot slept.png --plugin-timeout 1 --trace slept.json --trace-frames 0:9999
 sleep 1
 cp "$fixtures/faulty_hang_sleep_draw.dll" next.dll && mv next.dll ORB-1.0.dll
 wait_for 30 title_has "ORB-1.0.dll, load 2" || fail "the sleeping build was not flown: $(title)"
@@ -372,6 +394,8 @@ grep -q "ORB-1.0.dll, load 2: the plug-in hung in DrawHook at frame [0-9]*: it d
     orbhost.log || fail "stderr did not name the hang: $(cat orbhost.log)"
 [ -f slept.scn ] && ! ls slept.scn.*.part >/dev/null 2>&1 || fail "the hang left no finished recording"
 png_complete slept.png || fail "the hang left no finished screenshot"
+trace_frames slept.json >slept_frames.txt && [ "$(head -n 1 slept_frames.txt)" = 0 ] ||
+    fail "the hang left no trace of the frames before it"
 wine "$orbhost" --out slept_replay --every 0 --sheet 0 slept.scn >slept_replay.log 2>&1 ||
     fail "the recording of the flight that hung does not play: $(cat slept_replay.log)"
 

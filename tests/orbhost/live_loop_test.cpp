@@ -13,7 +13,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 
 using namespace orbhost;
 
@@ -56,7 +58,7 @@ struct Flight {
 // Flies the scenario on the plug-in at plugin, which the script may rewrite, until the
 // script's Esc.
 Flight FlyScript(const char* scenarioText, const std::filesystem::path& plugin, Script script,
-                 const Font* helpFont = nullptr) {
+                 const Font* helpFont = nullptr, TraceRecorder* trace = nullptr) {
     Flight flight;
     host::Result<Scenario> scenario = ParseScenario(scenarioText, "loop.scn");
     EXPECT_TRUE(scenario) << scenario.error();
@@ -77,7 +79,7 @@ Flight FlyScript(const char* scenarioText, const std::filesystem::path& plugin, 
         LiveSession session(host, *scenario, nullptr);
         RecordingOnDisk onDisk(nullptr, nullptr);
         flight.flown =
-            Fly(FlightParts{window, window.clock(), host, session, reload, helpFont, onDisk},
+            Fly(FlightParts{window, window.clock(), host, session, reload, helpFont, onDisk, trace},
                 scenario->rate);
     });
     EXPECT_FALSE(window.ranOver()) << "the flight did not end on the script's last input";
@@ -270,6 +272,126 @@ TEST_F(LiveLoop, EscEndsASlowFlightAtOnce) {
     ASSERT_TRUE(flight.window);
     EXPECT_EQ(flight.flown.frames, 1);
     EXPECT_LT(flight.flown.seconds, 0.1);
+}
+
+namespace {
+
+// A slice of a trace as a viewer places it.
+struct TracedSlice {
+    int track;
+    std::string name;
+    double begin; // microseconds
+    double end;
+    std::int64_t frame;
+    std::string args; // the arguments after frame and depth, as written
+};
+
+// What follows key in line up to the next comma, quote or brace; empty without the key.
+std::string Field(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t begin = at + key.size();
+    return line.substr(begin, line.find_first_of(",\"}", begin) - begin);
+}
+
+// The slices of a trace that orbhost wrote, one event a line.
+std::vector<TracedSlice> ReadTrace(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().rfind("{\"orbhost\":\"trace\"", 0), 0u) << text.str().substr(0, 80);
+    std::vector<TracedSlice> slices;
+    for (std::string line; std::getline(text, line);) {
+        if (line.rfind("{\"ph\":\"X\"", 0) != 0)
+            continue;
+        // The arguments after frame and depth, up to the event's end.
+        const std::size_t depth = line.find("\"depth\":");
+        const std::size_t rest = line.find_first_not_of("0123456789", depth + 8);
+        const std::size_t close = line.rfind("}}");
+        const double begin = std::stod(Field(line, "\"ts\":"));
+        slices.push_back(TracedSlice{std::stoi(Field(line, "\"tid\":")), Field(line, "\"name\":\""),
+                                     begin, begin + std::stod(Field(line, "\"dur\":")),
+                                     std::stoll(Field(line, "\"frame\":")),
+                                     line.substr(rest, close - rest)});
+    }
+    return slices;
+}
+
+// Whether inner lies in outer; times are written to the nanosecond.
+bool Inside(const TracedSlice& inner, const TracedSlice& outer) {
+    constexpr double Slack = 0.0005;
+    return inner.begin >= outer.begin - Slack && inner.end <= outer.end + Slack;
+}
+
+} // namespace
+
+// The frames a trace asks for are the window's, numbered as it draws them: a held frame is
+// one more. Each has its host part on track 2 with the outside view and the window's show
+// inside, and its DrawHook on track 1 with the services inside that, with their arguments.
+TEST_F(LiveLoop, ATraceHoldsTheFramesAskedForNestedAsTheyRan) {
+    struct Case {
+        const char* name;
+        Script script;
+    };
+    const Case cases[] = {
+        {"flown", {{{2, Key(KeyW)}, {12, Escape}}, {}, {}}},
+        {"held from the frame after the display opens",
+         {{{2, Key(KeyW)}, {3, Key(keys::P)}, {12, Escape}}, {}, {}}},
+    };
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / "live_loop_trace.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        {
+            TraceRecorder trace(file, 4, 9, 9);
+            const Flight flight = FlyScript(Turning, CleanBuild, c.script, nullptr, &trace);
+            ASSERT_TRUE(flight.window);
+            ASSERT_EQ(flight.window->shown().size(), 12u);
+            const host::Result<> written = trace.Write();
+            ASSERT_TRUE(written) << written.error();
+        }
+        const std::vector<TracedSlice> slices = ReadTrace(file);
+        std::map<std::int64_t, const TracedSlice*> frames, hooks;
+        for (const TracedSlice& slice : slices) {
+            EXPECT_TRUE(slice.frame >= 4 && slice.frame <= 9) << slice.name << " " << slice.frame;
+            if (slice.track == 2 && slice.name == "frame")
+                frames[slice.frame] = &slice;
+            if (slice.track == 1 && slice.name == "DrawHook")
+                hooks[slice.frame] = &slice;
+        }
+        ASSERT_EQ(frames.size(), 6u);
+        ASSERT_EQ(hooks.size(), 6u);
+        EXPECT_EQ(frames.begin()->first, 4);
+        std::map<std::int64_t, int> shows, views, presents;
+        for (const TracedSlice& slice : slices) {
+            if (frames.count(slice.frame) == 0 || hooks.count(slice.frame) == 0)
+                continue;
+            const TracedSlice& frame = *frames[slice.frame];
+            const TracedSlice& hook = *hooks[slice.frame];
+            if (slice.track == 2 && slice.name != "frame") {
+                EXPECT_TRUE(Inside(slice, frame)) << slice.name << " of frame " << slice.frame;
+                shows[slice.frame] += slice.name == "window show";
+                views[slice.frame] += slice.name == "outside view";
+            }
+            if (slice.track == 1 && slice.name != "DrawHook") {
+                EXPECT_TRUE(Inside(slice, hook)) << slice.name << " of frame " << slice.frame;
+            }
+            // The fixture presents its frame with the key colour 0.
+            if (slice.name == "PresentFrame") {
+                EXPECT_EQ(slice.args, R"(,"keyColour":"0x000000")");
+                ++presents[slice.frame];
+            }
+        }
+        for (std::int64_t number = 4; number <= 9; ++number) {
+            EXPECT_TRUE(Inside(*hooks[number], *frames[number])) << "frame " << number;
+            EXPECT_EQ(shows[number], 1) << "frame " << number;
+            EXPECT_EQ(views[number], 1) << "frame " << number;
+            EXPECT_EQ(presents[number], 1) << "frame " << number;
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 namespace {

@@ -77,6 +77,13 @@ TEST(Options, LiveNeedsNoScenario) {
     EXPECT_EQ(full.options.record, "r.scn");
     EXPECT_EQ(full.options.screenshot, "s.png");
     EXPECT_FALSE(Parse({"a.scn"}).options.live);
+
+    // The live window's frames are traced as a batch run's are.
+    const OptionsRead traced = Parse({"--live", "--trace", "t.json", "--trace-frames", "5:9"});
+    ASSERT_TRUE(traced.run) << traced.error;
+    EXPECT_EQ(traced.options.trace, "t.json");
+    EXPECT_EQ(traced.options.traceFirst, 5);
+    EXPECT_EQ(traced.options.traceLast, 9);
 }
 
 TEST(Options, HelpAndVersionEndTheRunWithSuccess) {
@@ -124,8 +131,7 @@ TEST(Options, ABadCommandLineSaysWhatIsWrongWithStatusTwo) {
         {{"a.scn", "--animation=15", "--live"},
          "--animation is for batch runs; --live writes no pictures"},
         {{"--live", "--no-report"}, "--report is for batch runs; --live writes no pictures"},
-        {{"--live", "--trace", "t.json"},
-         "--trace is for batch runs; the live window writes no trace"},
+        {{"--live", "--trace-frames", "0:3"}, "--trace-frames requires --trace"},
         // An empty value is an error of its own, not a missing one that takes the next word.
         {{"--out=", "a.scn"}, "--out: the value is empty"},
         {{"--every=", "5", "a.scn"}, "--every: the value is empty"},

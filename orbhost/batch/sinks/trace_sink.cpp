@@ -38,18 +38,17 @@ class Trace final : public FrameSink {
   public:
     explicit Trace(TraceRecorder& trace) : trace_(trace) {}
 
-    bool Before(std::int64_t, ProgramHost&) override { return false; }
+    bool Before(std::int64_t frame, ProgramHost&) override {
+        trace_.Ready(frame);
+        return false;
+    }
 
     host::Result<> Take(const FrameFacts& facts, ProgramHost&, PlayResult&) override {
         if (!trace_.Wants(facts.number))
             return host::Done{};
-        if (facts.hookEnd != 0)
-            trace_.AddDrawHook(facts.number, facts.hookBegin, facts.hookEnd,
-                               host::TheServiceTimes().slices());
-        if (facts.paintEnd != 0)
-            trace_.Add(TraceTrack::Host, "outside view", facts.paintBegin, facts.paintEnd,
-                       facts.number, 1);
-        trace_.Add(TraceTrack::Host, "frame", facts.begin, host::Ticks(), facts.number, 0);
+        trace_.AddFrame(TracedFrame{facts.number, facts.begin, facts.hookBegin, facts.hookEnd,
+                                    facts.paintBegin, facts.paintEnd},
+                        host::TheServiceTimes());
         return host::Done{};
     }
 
@@ -59,6 +58,8 @@ class Trace final : public FrameSink {
             return host::Done{};
         return trace_.Write();
     }
+    // The frames before the call that could not be stopped are the ones to look at.
+    void Abandon() override { (void)trace_.Write(); }
 
   private:
     TraceRecorder& trace_;
