@@ -15,8 +15,8 @@ class Finder {
     explicit Finder(const wchar_t* library, const char* name)
         : module_(LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)), name_(name) {
         if (module_ == nullptr)
-            missing_ = std::string("the system library ") + name + " cannot be loaded: " +
-                       host::SystemErrorText(GetLastError());
+            missing_ = std::string("the system library ") + name +
+                       " cannot be loaded: " + host::SystemErrorText(GetLastError());
     }
 
     template <typename Function> void Find(Function& function, const char* functionName) {
