@@ -19,6 +19,11 @@
 #include <limits>
 #include <process.h>
 
+// The C run-time's own parser of the wide command line, which its headers leave undeclared;
+// the last argument is the start-up information, whose one member is the new-handler mode.
+extern "C" int __cdecl __wgetmainargs(int* count, wchar_t*** words, wchar_t*** environment,
+                                      int expandWildcards, int* startup);
+
 namespace host {
 
 namespace {
@@ -440,14 +445,21 @@ const char* PluginFileName() {
 }
 
 // The narrow argv holds the words in the ANSI code page, which loses what it cannot show:
-// the wide command line, in UTF-8, keeps every character.
+// the wide words, in UTF-8, keep every character. They are the C run-time's reading of the
+// command line, the one a program with a wide entry point is handed; the shell's reading of
+// it (CommandLineToArgvW) would load the shell's library and the windowing ones it takes at
+// every start, tens of milliseconds under Wine. The new-handler mode that the call sets is
+// the one the program's start-up gave it, 0.
 std::vector<std::string> CommandLine(int, char**) {
     int count = 0;
-    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    wchar_t** words = nullptr;
+    wchar_t** environment = nullptr;
+    int newHandlerMode = 0;
+    if (__wgetmainargs(&count, &words, &environment, 0, &newHandlerMode) < 0)
+        return {};
     std::vector<std::string> line;
     for (int word = 1; word < count; ++word)
         line.push_back(Utf8(words[word]));
-    LocalFree(words);
     return line;
 }
 

@@ -3,13 +3,13 @@
 #include "host/platform/platform.h"
 #include "host/platform/wide_text_win32.h"
 #include "orbhost/live/live_window.h"
+#include "orbhost/live/window_system_win32.h"
 
 #include <windows.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <array>
-#include <mmsystem.h>
 
 namespace orbhost {
 
@@ -19,6 +19,9 @@ constexpr const wchar_t* ClassName = L"orbhost live window";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW;
 constexpr LPARAM RepeatBit = 1 << 30; // in a key message: the key was down already
 
+// Loaded before the first window is made.
+const WindowSystem* windowing = nullptr;
+
 std::string LastErrorText(const char* what) {
     return std::string(what) + ": " + host::SystemErrorText(GetLastError());
 }
@@ -26,13 +29,13 @@ std::string LastErrorText(const char* what) {
 // The outer size of a window whose client area is width by height.
 SIZE OuterSize(std::int32_t width, std::int32_t height) {
     RECT rect{0, 0, width, height};
-    AdjustWindowRectEx(&rect, Style, FALSE, 0);
+    windowing->AdjustWindowRectEx(&rect, Style, FALSE, 0);
     return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
 class Win32Window final : public LiveWindow {
   public:
-    Win32Window() { timeBeginPeriod(1); }
+    Win32Window() { windowing->timeBeginPeriod(1); }
     ~Win32Window() override;
 
     host::Result<> Open(const std::string& title, std::int32_t width, std::int32_t height);
@@ -61,39 +64,39 @@ class Win32Window final : public LiveWindow {
 
 Win32Window::~Win32Window() {
     if (window_ != nullptr)
-        DestroyWindow(window_);
-    UnregisterClassW(ClassName, GetModuleHandleW(nullptr));
-    timeEndPeriod(1);
+        windowing->DestroyWindow(window_);
+    windowing->UnregisterClassW(ClassName, GetModuleHandleW(nullptr));
+    windowing->timeEndPeriod(1);
 }
 
 host::Result<> Win32Window::Open(const std::string& title, std::int32_t width,
                                  std::int32_t height) {
     // One screen pixel to one window pixel, also where the desktop is scaled.
-    SetProcessDPIAware();
-    if (GetSystemMetrics(SM_CMONITORS) < 1)
+    windowing->SetProcessDPIAware();
+    if (windowing->GetSystemMetrics(SM_CMONITORS) < 1)
         return host::Failure{"live mode needs a display, and there is none"};
     WNDCLASSEXW type{};
     type.cbSize = sizeof type;
     type.style = CS_OWNDC;
     type.lpfnWndProc = Procedure;
     type.hInstance = GetModuleHandleW(nullptr);
-    type.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    type.hCursor = windowing->LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     type.lpszClassName = ClassName;
-    if (RegisterClassExW(&type) == 0)
+    if (windowing->RegisterClassExW(&type) == 0)
         return host::Failure{LastErrorText("cannot register the live window's class")};
     const SIZE outer = OuterSize(width, height);
-    window_ =
-        CreateWindowExW(0, ClassName, host::Wide(title).c_str(), Style, CW_USEDEFAULT,
-                        CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, type.hInstance, this);
+    window_ = windowing->CreateWindowExW(0, ClassName, host::Wide(title).c_str(), Style,
+                                         CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr,
+                                         nullptr, type.hInstance, this);
     if (window_ == nullptr)
         return host::Failure{
             LastErrorText("live mode needs a display, and no window can be opened there")};
-    dc_ = GetDC(window_);
-    ShowWindow(window_, SW_SHOWNORMAL);
-    SetForegroundWindow(window_);
+    dc_ = windowing->GetDC(window_);
+    windowing->ShowWindow(window_, SW_SHOWNORMAL);
+    windowing->SetForegroundWindow(window_);
     Pump();
     // Without a display the window is made but never shown.
-    if (!IsWindowVisible(window_))
+    if (!windowing->IsWindowVisible(window_))
         return host::Failure{"live mode needs a display, and the window cannot be shown"};
     // What the creation reported is the size the screen already has.
     input_.clear();
@@ -103,12 +106,13 @@ host::Result<> Win32Window::Open(const std::string& title, std::int32_t width,
 LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        windowing->SetWindowLongPtrW(window, GWLP_USERDATA,
+                                     reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self =
+        reinterpret_cast<Win32Window*>(windowing->GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr || self->window_ != window)
-        return DefWindowProcW(window, message, w, l);
+        return windowing->DefWindowProcW(window, message, w, l);
     return self->Handle(message, w, l);
 }
 
@@ -148,24 +152,24 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
         // The next frame covers the whole client area.
         return 1;
     case WM_PAINT:
-        ValidateRect(window_, nullptr);
+        windowing->ValidateRect(window_, nullptr);
         return 0;
     default:
-        return DefWindowProcW(window_, message, w, l);
+        return windowing->DefWindowProcW(window_, message, w, l);
     }
 }
 
 void Win32Window::Pump() {
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+    while (windowing->PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        windowing->TranslateMessage(&message);
+        windowing->DispatchMessageW(&message);
     }
 }
 
 ClientArea Win32Window::Client() const {
     RECT rect{};
-    GetClientRect(window_, &rect);
+    windowing->GetClientRect(window_, &rect);
     return ClientArea{rect.right - rect.left, rect.bottom - rect.top};
 }
 
@@ -179,7 +183,7 @@ bool Win32Window::QuitAsked() const {
 std::vector<WindowInput> Win32Window::TakeInput() {
     Pump();
     // A window that is gone (its display lost) ends the flight as closing it does.
-    if (!IsWindow(window_))
+    if (!windowing->IsWindow(window_))
         input_.push_back(WindowInput{InputKind::Close});
     std::vector<WindowInput> taken;
     taken.swap(input_);
@@ -195,7 +199,8 @@ void Win32Window::WaitUntil(std::chrono::steady_clock::time_point moment) {
             moment - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT);
+        windowing->MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()),
+                                             QS_ALLINPUT);
     }
 }
 
@@ -207,26 +212,30 @@ void Win32Window::Show(const Image& screen) {
     bitmap.bmiHeader.biPlanes = 1;
     bitmap.bmiHeader.biBitCount = 32;
     bitmap.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc_, 0, 0, static_cast<DWORD>(screen.width),
-                      static_cast<DWORD>(screen.height), 0, 0, 0, static_cast<UINT>(screen.height),
-                      screen.pixels.data(), &bitmap, DIB_RGB_COLORS);
-    GdiFlush();
+    windowing->SetDIBitsToDevice(
+        dc_, 0, 0, static_cast<DWORD>(screen.width), static_cast<DWORD>(screen.height), 0, 0, 0,
+        static_cast<UINT>(screen.height), screen.pixels.data(), &bitmap, DIB_RGB_COLORS);
+    windowing->GdiFlush();
 }
 
 void Win32Window::SetTitle(const std::string& utf8) {
-    SetWindowTextW(window_, host::Wide(utf8).c_str());
+    windowing->SetWindowTextW(window_, host::Wide(utf8).c_str());
 }
 
 void Win32Window::SetClientSize(std::int32_t width, std::int32_t height) {
     const SIZE outer = OuterSize(width, height);
-    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    windowing->SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
 
 host::Result<std::unique_ptr<LiveWindow>> OpenLiveWindow(const std::string& title,
                                                          std::int32_t width, std::int32_t height) {
+    const host::Result<const WindowSystem*> system = LoadWindowSystem();
+    if (!system)
+        return host::Failure{system.error()};
+    windowing = *system;
     auto window = std::make_unique<Win32Window>();
     if (host::Result<> opened = window->Open(title, width, height); !opened)
         return host::Failure{opened.error()};

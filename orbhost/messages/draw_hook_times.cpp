@@ -2,27 +2,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace orbhost {
 
 namespace {
 
 constexpr auto StepCount = static_cast<std::size_t>(DrawHookTimes::LongestCounted * 10) + 1;
+constexpr std::size_t BlockSteps = 1000;
+constexpr std::size_t BlockCount = (StepCount + BlockSteps - 1) / BlockSteps;
+
+std::uint32_t* ZeroedSteps() {
+    void* counts = std::calloc(StepCount, sizeof(std::uint32_t));
+    if (counts == nullptr)
+        throw std::bad_alloc();
+    return static_cast<std::uint32_t*>(counts);
+}
 
 } // namespace
 
-DrawHookTimes::DrawHookTimes() : steps_(StepCount, 0) {}
+DrawHookTimes::DrawHookTimes() : steps_(ZeroedSteps()), blocks_(BlockCount, 0) {}
 
 void DrawHookTimes::Add(double microseconds) {
     const double step =
         std::clamp(std::round(microseconds / Step), 0.0, static_cast<double>(StepCount - 1));
-    ++steps_[static_cast<std::size_t>(step)];
+    const auto index = static_cast<std::size_t>(step);
+    ++steps_[index];
+    ++blocks_[index / BlockSteps];
     ++count_;
     worst_ = std::max(worst_, microseconds);
 }
 
 void DrawHookTimes::Clear() {
-    std::fill(steps_.begin(), steps_.end(), 0);
+    for (std::size_t block = 0; block < BlockCount; ++block) {
+        if (blocks_[block] == 0)
+            continue;
+        const std::size_t first = block * BlockSteps;
+        std::fill(&steps_[first], &steps_[std::min(first + BlockSteps, StepCount)], 0);
+        blocks_[block] = 0;
+    }
     count_ = 0;
     worst_ = 0.0;
 }
@@ -32,7 +50,13 @@ double DrawHookTimes::Median() const {
         return 0.0;
     const std::int64_t middle = (count_ - 1) / 2;
     std::int64_t seen = 0;
-    for (std::size_t step = 0; step < steps_.size(); ++step) {
+    std::size_t block = 0;
+    while (block < BlockCount && seen + blocks_[block] <= middle)
+        seen += blocks_[block++];
+    if (block == BlockCount)
+        return LongestCounted;
+    const std::size_t end = std::min((block + 1) * BlockSteps, StepCount);
+    for (std::size_t step = block * BlockSteps; step < end; ++step) {
         seen += steps_[step];
         if (seen > middle)
             return static_cast<double>(step) * Step;

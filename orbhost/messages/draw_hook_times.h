@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace orbhost {
@@ -26,7 +28,17 @@ class DrawHookTimes {
     double worst() const { return worst_; }
 
   private:
-    std::vector<std::uint32_t> steps_;
+    struct Release {
+        void operator()(std::uint32_t* counts) const { std::free(counts); }
+    };
+
+    // The count of each step, and of each block of steps: the median is found block by block
+    // and then step by step in its block, and forgetting clears only the blocks counted in.
+    // The steps are asked for zeroed from the system, so that the pages of the many that are
+    // never counted are never touched: writing zeros to every one cost each run, and the live
+    // window each second, twelve megabytes of stores and a fault a page.
+    std::unique_ptr<std::uint32_t[], Release> steps_;
+    std::vector<std::uint32_t> blocks_;
     std::int64_t count_ = 0;
     double worst_ = 0.0;
 };

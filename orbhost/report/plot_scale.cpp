@@ -30,6 +30,19 @@ double PlotY(double value, Range range, const PlotArea& area) {
 std::string PlotNumber(double value) {
     // Rounded first, so that -0.04 is "0" rather than "-0".
     const double tenths = std::round(value * 10.0);
+    // A count of tenths that a double holds to far better than a twentieth is written from
+    // its digits, which are what printf writes of it: the page's plots hold thousands of
+    // numbers, and printf's conversion was most of the time that the page took to make.
+    if (std::fabs(tenths) < 1e14) {
+        const auto count = static_cast<long long>(tenths);
+        const unsigned long long size = static_cast<unsigned long long>(count < 0 ? -count : count);
+        std::string text = (count < 0 ? "-" : "") + std::to_string(size / 10);
+        if (size % 10 != 0) {
+            text += '.';
+            text += static_cast<char>('0' + size % 10);
+        }
+        return text;
+    }
     char text[32];
     if (std::fmod(tenths, 10.0) == 0.0)
         std::snprintf(text, sizeof text, "%.0f", tenths / 10.0 + 0.0);

@@ -6,15 +6,23 @@ namespace orbhost {
 
 namespace {
 
+// Row by row through the glyph's own bytes: a text is drawn with every frame, and finding
+// each pixel's bit from the glyph's whole bitmap was most of the time its drawing took.
 void DrawGlyph(host::Frame& frame, const Glyph& glyph, int height, std::int64_t left,
                std::int64_t top, std::uint32_t colour) {
     const ClipRange rows = ClipToAxis(top, height, frame.height);
     const ClipRange columns = ClipToAxis(left, glyph.width, frame.width);
+    if (columns.last <= columns.first)
+        return;
+    const auto rowBytes = static_cast<std::size_t>((glyph.width + 7) / 8);
+    const auto first = static_cast<std::size_t>(columns.first);
+    const auto last = static_cast<std::size_t>(columns.last);
     for (std::int64_t row = rows.first; row < rows.last; ++row) {
-        const std::int64_t rowStart = (top + row) * frame.width + left;
-        for (std::int64_t column = columns.first; column < columns.last; ++column)
-            if (glyph.Ink(static_cast<int>(column), static_cast<int>(row)))
-                frame.pixels[rowStart + column] = colour;
+        const std::uint8_t* bits = glyph.bits.data() + static_cast<std::size_t>(row) * rowBytes;
+        std::uint32_t* pixels = frame.pixels + (top + row) * frame.width + left;
+        for (std::size_t column = first; column < last; ++column)
+            if ((bits[column / 8] >> (7 - column % 8)) & 1)
+                pixels[column] = colour;
     }
 }
 

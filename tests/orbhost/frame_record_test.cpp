@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 using namespace orbhost;
 
@@ -70,4 +71,34 @@ TEST(DrawHookTimes, MedianAndWorst) {
     // The lower middle of an even count.
     times.Add(35.0);
     EXPECT_NEAR(times.Median(), 30.0, 1e-9);
+}
+
+// Medians worked out by hand from the sorted times, where the middle falls on either side of
+// 100 µs and of the longest time counted; then forgotten, the times before count for nothing.
+TEST(DrawHookTimes, MedianOfFarApartTimesAndAfterClearing) {
+    struct Case {
+        std::vector<double> times;
+        double median;
+    };
+    const Case cases[] = {
+        {{5.0, 100.0, 100.1, 250.0, 99.9}, 100.0},
+        {{100.0, 99.9}, 99.9},
+        {{0.1, 99999.9, 100000.0}, 99999.9},
+        {{150000.0, 1.0, 200000.0}, DrawHookTimes::LongestCounted},
+        {{7.0, 3000.5, 3000.4, 60000.0}, 3000.4},
+    };
+    DrawHookTimes times;
+    for (const Case& c : cases) {
+        for (const double time : c.times)
+            times.Add(time);
+        EXPECT_EQ(times.count(), static_cast<std::int64_t>(c.times.size()));
+        EXPECT_NEAR(times.Median(), c.median, 1e-9) << c.times.front();
+        times.Clear();
+        EXPECT_EQ(times.count(), 0);
+        EXPECT_EQ(times.Median(), 0.0);
+    }
+    for (int i = 0; i < 3; ++i)
+        times.Add(300.0);
+    EXPECT_NEAR(times.Median(), 300.0, 1e-9);
+    EXPECT_EQ(times.worst(), 300.0);
 }

@@ -93,7 +93,19 @@ TEST(PlotScale, RangesSpanTheValuesAndAFlatLineGetsRoom) {
 
 TEST(PlotScale, NumbersAreToATenthWithoutATrailingZero) {
     const std::pair<double, std::string> cases[] = {
-        {3.0, "3"}, {2.25, "2.3"}, {-0.04, "0"}, {-1.26, "-1.3"}, {1234.56, "1234.6"}, {0.95, "1"},
+        {3.0, "3"},
+        {2.25, "2.3"},
+        {-0.04, "0"},
+        {-1.26, "-1.3"},
+        {1234.56, "1234.6"},
+        {0.95, "1"},
+        {-0.31, "-0.3"},
+        {-20.04, "-20"},
+        {-0.05, "-0.1"},
+        {0.049, "0"},
+        {1e9 + 0.25, "1000000000.3"},
+        {1e15, "1000000000000000"},
+        {-3e20, "-300000000000000000000"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(PlotNumber(value), text) << value;
