@@ -142,7 +142,7 @@ void ProgramHost::SetScreen(std::int32_t width, std::int32_t height) {
     host_.screenHeight = height;
     screen_ = Image(width, height);
     if (outsideView_.screenHeight() != height)
-        outsideView_ = OutsideView(height);
+        outsideView_ = KeptOutsideView(height);
 }
 
 void ProgramHost::SetAircraft(const FlightValues& values) {
