@@ -29,8 +29,7 @@ void KeptOutsideView::Draw(Image& screen, double pitchDegrees, double rollDegree
     if (area.width == 0 || screen.height != view_.screenHeight())
         return;
     const Drawing now{std::bit_cast<std::uint64_t>(pitchDegrees),
-                      std::bit_cast<std::uint64_t>(rollDegrees), screen.width, screen.height,
-                      area};
+                      std::bit_cast<std::uint64_t>(rollDegrees), screen.width, screen.height, area};
     const auto sameView = [&now](const std::optional<Drawing>& other) {
         return other && other->pitch == now.pitch && other->roll == now.roll &&
                other->width == now.width && other->height == now.height;

@@ -90,8 +90,8 @@ TEST(KeptOutsideView, EachDrawingGivesItsOwnAttitudesPixelsWhateverCameBefore) {
             Image screen(step.width, Height, before);
             view.Draw(screen, step.pitch, step.roll, step.region);
             EXPECT_EQ(WrongPixels(screen, step, before), 0)
-                << "flight " << flight << ", drawing " << i << ": pitch " << step.pitch
-                << ", roll " << step.roll << ", width " << step.width;
+                << "flight " << flight << ", drawing " << i << ": pitch " << step.pitch << ", roll "
+                << step.roll << ", width " << step.width;
         }
     }
 }
