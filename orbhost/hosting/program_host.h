@@ -103,6 +103,7 @@ class ProgramHost {
     FlightValues values_;
     Image screen_;
     KeptOutsideView outsideView_{0};
+    bool screenReplaced_ = true; // since the outside view was last drawn on it
 };
 
 } // namespace orbhost

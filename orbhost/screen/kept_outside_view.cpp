@@ -21,11 +21,50 @@ bool Covers(const ScreenRegion& outer, const ScreenRegion& inner) {
            inner.y + inner.height <= outer.y + outer.height;
 }
 
+// The smallest box around both, each on the screen; an empty one adds nothing.
+ScreenRegion Around(const ScreenRegion& a, const ScreenRegion& b) {
+    if (a.width == 0 || a.height == 0)
+        return b;
+    if (b.width == 0 || b.height == 0)
+        return a;
+    const std::int32_t left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const std::int32_t right = std::max(a.x + a.width, b.x + b.width);
+    const std::int32_t bottom = std::max(a.y + a.height, b.y + b.height);
+    return ScreenRegion{left, top, right - left, bottom - top};
+}
+
+ScreenRegion Within(const ScreenRegion& part, const ScreenRegion& area) {
+    const std::int32_t left = std::max(part.x, area.x), top = std::max(part.y, area.y);
+    const std::int32_t right = std::min(part.x + part.width, area.x + area.width);
+    const std::int32_t bottom = std::min(part.y + part.height, area.y + area.height);
+    if (right <= left || bottom <= top)
+        return ScreenRegion{};
+    return ScreenRegion{left, top, right - left, bottom - top};
+}
+
 } // namespace
 
 void KeptOutsideView::Draw(Image& screen, double pitchDegrees, double rollDegrees,
                            const ScreenRegion& region) {
+    Drawn(screen, pitchDegrees, rollDegrees, region, false);
+}
+
+void KeptOutsideView::DrawAgain(Image& screen, double pitchDegrees, double rollDegrees,
+                                const ScreenRegion& region) {
+    Drawn(screen, pitchDegrees, rollDegrees, region, true);
+}
+
+void KeptOutsideView::Overdrawn(const Image& screen, const ScreenRegion& area) {
+    overdrawn_ = Around(overdrawn_, OnScreen(area, screen));
+}
+
+void KeptOutsideView::Drawn(Image& screen, double pitchDegrees, double rollDegrees,
+                            const ScreenRegion& region, bool again) {
     const ScreenRegion area = OnScreen(region, screen);
+    const ScreenRegion overdrawn = Within(overdrawn_, area);
+    const bool holdsKept = again && holdsKept_ == area;
+    holdsKept_.reset();
+    overdrawn_ = ScreenRegion{};
     if (area.width == 0 || screen.height != view_.screenHeight())
         return;
     const Drawing now{std::bit_cast<std::uint64_t>(pitchDegrees),
@@ -35,7 +74,8 @@ void KeptOutsideView::Draw(Image& screen, double pitchDegrees, double rollDegree
                other->width == now.width && other->height == now.height;
     };
     if (sameView(kept_) && Covers(kept_->area, area)) {
-        CopyArea(keptView_, screen, area);
+        CopyArea(keptView_, screen, holdsKept ? overdrawn : area);
+        holdsKept_ = area;
         last_ = now;
         return;
     }
@@ -46,6 +86,7 @@ void KeptOutsideView::Draw(Image& screen, double pitchDegrees, double rollDegree
             keptView_ = Image(screen.width, screen.height);
         CopyArea(screen, keptView_, area);
         kept_ = now;
+        holdsKept_ = area;
     }
     last_ = now;
 }

@@ -23,6 +23,13 @@ class KeptOutsideView {
     // repeats the attitude of the one before it is kept, so that a view that changes every
     // frame costs no copy.
     void Draw(Image& screen, double pitchDegrees, double rollDegrees, const ScreenRegion& region);
+    // As Draw, on the screen of the last drawing, which has changed since only within the
+    // areas that Overdrawn was told of: where the screen holds the kept copy in the part
+    // asked for, only what was laid over it since is copied back.
+    void DrawAgain(Image& screen, double pitchDegrees, double rollDegrees,
+                   const ScreenRegion& region);
+    // The caller has changed the screen's pixels within area since the last drawing.
+    void Overdrawn(const Image& screen, const ScreenRegion& area);
 
   private:
     // A drawing: the attitude's bits, so that any angle, not a number too, compares as the
@@ -33,10 +40,17 @@ class KeptOutsideView {
         ScreenRegion area;
     };
 
+    void Drawn(Image& screen, double pitchDegrees, double rollDegrees, const ScreenRegion& region,
+               bool again);
+
     OutsideView view_;
     std::optional<Drawing> last_; // the drawing before, kept or not
     std::optional<Drawing> kept_; // what keptView_ holds
     Image keptView_;
+    // The part of the screen that held the kept copy after the last drawing, if it did,
+    // and the box around everything laid over the screen since.
+    std::optional<ScreenRegion> holdsKept_;
+    ScreenRegion overdrawn_;
 };
 
 } // namespace orbhost

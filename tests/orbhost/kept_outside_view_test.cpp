@@ -96,6 +96,71 @@ TEST(KeptOutsideView, EachDrawingGivesItsOwnAttitudesPixelsWhateverCameBefore) {
     }
 }
 
+// One screen drawn on again and again, as the host does, frames laid over it between the
+// drawings: every drawing gives the formula's pixels in its part, whether the frames moved,
+// the attitude changed or the part did, and leaves the rest as the screen had it.
+TEST(KeptOutsideView, DrawnAgainOverFramesLaidOnTheScreenGivesTheFormulasPixels) {
+    struct Again {
+        double pitch, roll;
+        ScreenRegion region;
+        std::vector<ScreenRegion> frames; // laid over the screen after the drawing
+    };
+    const std::vector<std::vector<Again>> flights = {
+        // A held bank, a frame moving over it, then two far apart, one half off the screen.
+        {{3, 60, Whole, {{10, 10, 30, 20}}},
+         {3, 60, Whole, {{12, 11, 30, 20}}},
+         {3, 60, Whole, {{80, 60, 30, 20}}},
+         {3, 60, Whole, {{0, 0, 5, 5}, {100, 70, 20, 20}}},
+         {3, 60, Whole, {{-20, -20, 40, 40}, {110, 80, 1 << 30, 1 << 30}}},
+         {3, 60, Whole, {}},
+         {3, 60, Whole, {}}},
+        // The roll eases under a frame, then holds again.
+        {{3, 60, Whole, {{10, 10, 30, 20}}},
+         {3, 60, Whole, {{10, 10, 30, 20}}},
+         {3, 61, Whole, {{10, 10, 30, 20}}},
+         {3, 61, Whole, {{40, 50, 30, 20}}},
+         {3, 61, Whole, {{40, 50, 30, 20}}},
+         {3, 60, Whole, {}}},
+        // The part drawn changes while the attitude holds.
+        {{2, 30, Whole, {{10, 10, 30, 20}}},
+         {2, 30, Whole, {{10, 10, 30, 20}}},
+         {2, 30, {20, 20, 50, 40}, {{30, 30, 10, 10}}},
+         {2, 30, {20, 20, 50, 40}, {{60, 50, 40, 30}}},
+         {2, 30, Whole, {{5, 5, 10, 10}}},
+         {2, 30, Whole, {}}},
+    };
+    for (std::size_t flight = 0; flight < flights.size(); ++flight) {
+        KeptOutsideView view(Height);
+        Image screen(120, Height, 0xFF8000);
+        for (std::size_t i = 0; i < flights[flight].size(); ++i) {
+            const Again& step = flights[flight][i];
+            const Image before = screen;
+            if (i == 0)
+                view.Draw(screen, step.pitch, step.roll, step.region);
+            else
+                view.DrawAgain(screen, step.pitch, step.roll, step.region);
+            const ScreenRegion drawn = OnScreen(step.region, screen);
+            std::int64_t wrong = 0;
+            for (std::int32_t y = 0; y < Height; ++y)
+                for (std::int32_t x = 0; x < screen.width; ++x) {
+                    const bool inside = x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y &&
+                                        y < drawn.y + drawn.height;
+                    wrong += screen.At(x, y) !=
+                             (inside ? OutsideViewPixel(screen, step.pitch, step.roll, x, y)
+                                     : before.At(x, y));
+                }
+            EXPECT_EQ(wrong, 0) << "flight " << flight << ", drawing " << i;
+            for (const ScreenRegion& frame : step.frames) {
+                const ScreenRegion laid = OnScreen(frame, screen);
+                for (std::int32_t y = laid.y; y < laid.y + laid.height; ++y)
+                    for (std::int32_t x = laid.x; x < laid.x + laid.width; ++x)
+                        screen.At(x, y) = 0xFF0000 | static_cast<host::Pixel>(i);
+                view.Overdrawn(screen, frame);
+            }
+        }
+    }
+}
+
 // A screen of another height is not the view's, as with the view painted each time.
 TEST(KeptOutsideView, AScreenOfAnotherHeightIsLeftAlone) {
     KeptOutsideView view(Height);
