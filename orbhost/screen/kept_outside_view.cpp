@@ -46,20 +46,20 @@ ScreenRegion Within(const ScreenRegion& part, const ScreenRegion& area) {
 
 void KeptOutsideView::Draw(Image& screen, double pitchDegrees, double rollDegrees,
                            const ScreenRegion& region) {
-    Drawn(screen, pitchDegrees, rollDegrees, region, false);
+    Fill(screen, pitchDegrees, rollDegrees, region, false);
 }
 
 void KeptOutsideView::DrawAgain(Image& screen, double pitchDegrees, double rollDegrees,
                                 const ScreenRegion& region) {
-    Drawn(screen, pitchDegrees, rollDegrees, region, true);
+    Fill(screen, pitchDegrees, rollDegrees, region, true);
 }
 
 void KeptOutsideView::Overdrawn(const Image& screen, const ScreenRegion& area) {
     overdrawn_ = Around(overdrawn_, OnScreen(area, screen));
 }
 
-void KeptOutsideView::Drawn(Image& screen, double pitchDegrees, double rollDegrees,
-                            const ScreenRegion& region, bool again) {
+void KeptOutsideView::Fill(Image& screen, double pitchDegrees, double rollDegrees,
+                           const ScreenRegion& region, bool again) {
     const ScreenRegion area = OnScreen(region, screen);
     const ScreenRegion overdrawn = Within(overdrawn_, area);
     const bool holdsKept = again && holdsKept_ == area;

@@ -40,8 +40,8 @@ class KeptOutsideView {
         ScreenRegion area;
     };
 
-    void Drawn(Image& screen, double pitchDegrees, double rollDegrees, const ScreenRegion& region,
-               bool again);
+    void Fill(Image& screen, double pitchDegrees, double rollDegrees, const ScreenRegion& region,
+              bool again);
 
     OutsideView view_;
     std::optional<Drawing> last_; // the drawing before, kept or not
