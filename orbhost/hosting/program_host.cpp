@@ -141,8 +141,9 @@ void ProgramHost::SetScreen(std::int32_t width, std::int32_t height) {
     host_.screenWidth = width;
     host_.screenHeight = height;
     screen_ = Image(width, height);
+    screenReplaced_ = true;
     if (outsideView_.screenHeight() != height)
-        outsideView_ = OutsideView(height);
+        outsideView_ = KeptOutsideView(height);
 }
 
 void ProgramHost::SetAircraft(const FlightValues& values) {
@@ -207,9 +208,17 @@ ProgramHost::FrameDrawn ProgramHost::DrawFrame(bool picture) {
 }
 
 void ProgramHost::PaintScreen(const ScreenRegion& region) {
-    outsideView_.Draw(screen_, values_.pitch, values_.roll, region);
-    for (const Presented& shown : presented_)
+    // Only this function and a new screen change the screen's pixels.
+    if (screenReplaced_)
+        outsideView_.Draw(screen_, values_.pitch, values_.roll, region);
+    else
+        outsideView_.DrawAgain(screen_, values_.pitch, values_.roll, region);
+    screenReplaced_ = false;
+    for (const Presented& shown : presented_) {
         Composite(screen_, shown.frame, shown.x, shown.y, shown.keyColour, region);
+        outsideView_.Overdrawn(
+            screen_, ScreenRegion{shown.x, shown.y, shown.frame.width, shown.frame.height});
+    }
 }
 
 } // namespace orbhost

@@ -7,7 +7,7 @@
 #include "host/host.h"
 #include "orbhost/scenario/scenario.h"
 #include "orbhost/screen/image.h"
-#include "orbhost/screen/outside_view.h"
+#include "orbhost/screen/kept_outside_view.h"
 #include "orbhost/screen/screen_region.h"
 
 #include <filesystem>
@@ -102,7 +102,8 @@ class ProgramHost {
     std::vector<Presented> presented_;
     FlightValues values_;
     Image screen_;
-    OutsideView outsideView_{0};
+    KeptOutsideView outsideView_{0};
+    bool screenReplaced_ = true; // since the outside view was last drawn on it
 };
 
 } // namespace orbhost

@@ -190,17 +190,23 @@ std::vector<WindowInput> Win32Window::TakeInput() {
     return taken;
 }
 
+// The loop took the messages just before, and takes them again just after: the messages
+// are answered here only when one comes in the wait. Each look at the queue is a request
+// to the Wine server and a yield, and a wait rounded down would end a fraction of a
+// millisecond early and look again and again until the moment came; rounded up, a frame
+// has one wait, at most a millisecond late.
 void Win32Window::WaitUntil(std::chrono::steady_clock::time_point moment) {
     for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(moment - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return;
+        if (windowing->MsgWaitForMultipleObjects(
+                0, nullptr, FALSE, static_cast<DWORD>(left.count()), QS_ALLINPUT) == WAIT_TIMEOUT)
+            continue;
         Pump();
         if (QuitAsked())
             return;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            moment - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return;
-        windowing->MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()),
-                                             QS_ALLINPUT);
     }
 }
 
