@@ -55,7 +55,8 @@ std::vector<std::unique_ptr<FrameSink>> OutputsOf(const RunPlan& plan, const Opt
                                                   std::vector<ReportFrame>* report,
                                                   TraceRecorder* trace, OutputList* list) {
     std::vector<std::unique_ptr<FrameSink>> outputs;
-    outputs.push_back(CallListingSink(options.out / CallsFile, list));
+    outputs.push_back(
+        TimedSink(CallListingSink(options.out / CallsFile, list), "call listing", trace));
     if (plan.every > 0)
         outputs.push_back(TimedSink(PictureSink(options.out, plan, list), "picture", trace));
     if (animation != nullptr)
@@ -66,7 +67,7 @@ std::vector<std::unique_ptr<FrameSink>> OutputsOf(const RunPlan& plan, const Opt
         TimedSink(FrameRecordSink(options.out / FramesFile, list), "frame record", trace));
     if (report != nullptr)
         outputs.push_back(ReportSink(*report));
-    outputs.push_back(LogFlushSink(options.out / LogFile));
+    outputs.push_back(TimedSink(LogFlushSink(options.out / LogFile), "log flush", trace));
     outputs.push_back(ProgressSink(plan));
     if (trace != nullptr)
         outputs.push_back(TraceSink(*trace));
