@@ -18,10 +18,15 @@ struct Glyph {
     int width = 0;
     std::vector<std::uint8_t> bits; // height rows of (width + 7) / 8 bytes
 
-    bool Ink(int x, int y) const {
-        const int rowBytes = (width + 7) / 8;
-        return (bits[static_cast<std::size_t>(y * rowBytes + x / 8)] >> (7 - x % 8)) & 1;
+    // Row y's bytes, for a drawing that walks the glyph row by row.
+    const std::uint8_t* Row(int y) const {
+        return bits.data() +
+               static_cast<std::size_t>(y) * static_cast<std::size_t>((width + 7) / 8);
     }
+    static bool InkIn(const std::uint8_t* row, std::size_t x) {
+        return (row[x / 8] >> (7 - x % 8)) & 1;
+    }
+    bool Ink(int x, int y) const { return InkIn(Row(y), static_cast<std::size_t>(x)); }
 };
 
 struct Font {

@@ -1,9 +1,9 @@
 #include "orbhost/check/check_command_line.h"
 
-#include "host/path_text.h"
 #include "orbhost/check/check_registry.h"
 #include "orbhost/messages/exit_status.h"
 #include "orbhost/options/number_option.h"
+#include "orbhost/options/path_option.h"
 
 #include <CLI/CLI.hpp>
 
@@ -58,12 +58,6 @@ CLI::Validator KnownCheck() {
         return "unknown check '" + word + "' (the checks: " + known + ")";
     };
     return CLI::Validator(check, "");
-}
-
-CLI::Option* AddPath(CLI::App& app, const std::string& name, std::filesystem::path& path,
-                     const std::string& description) {
-    return app.add_option_function<std::string>(
-        name, [&path](const std::string& word) { path = host::PathFromText(word); }, description);
 }
 
 // An empty value of a path option, "--json=" or "--json" and an empty word, which the parser

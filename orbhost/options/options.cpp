@@ -4,6 +4,7 @@
 #include "host/platform/platform.h"
 #include "orbhost/messages/exit_status.h"
 #include "orbhost/options/number_option.h"
+#include "orbhost/options/path_option.h"
 #include "orbhost/output/animation_recorder.h"
 
 #include <CLI/CLI.hpp>
@@ -155,13 +156,6 @@ std::string ArgumentsError(const CLI::App& app, std::vector<std::string> left, O
     if (options.scenario.empty() && !options.live)
         return "no scenario given";
     return "";
-}
-
-// A path option: the word, in UTF-8, made a path as it is on this system.
-CLI::Option* AddPath(CLI::App& app, const std::string& name, std::filesystem::path& path,
-                     const std::string& description) {
-    return app.add_option_function<std::string>(
-        name, [&path](const std::string& word) { path = host::PathFromText(word); }, description);
 }
 
 } // namespace

@@ -33,15 +33,6 @@ ScreenRegion Around(const ScreenRegion& a, const ScreenRegion& b) {
     return ScreenRegion{left, top, right - left, bottom - top};
 }
 
-ScreenRegion Within(const ScreenRegion& part, const ScreenRegion& area) {
-    const std::int32_t left = std::max(part.x, area.x), top = std::max(part.y, area.y);
-    const std::int32_t right = std::min(part.x + part.width, area.x + area.width);
-    const std::int32_t bottom = std::min(part.y + part.height, area.y + area.height);
-    if (right <= left || bottom <= top)
-        return ScreenRegion{};
-    return ScreenRegion{left, top, right - left, bottom - top};
-}
-
 } // namespace
 
 void KeptOutsideView::Draw(Image& screen, double pitchDegrees, double rollDegrees,

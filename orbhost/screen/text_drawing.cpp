@@ -6,22 +6,21 @@ namespace orbhost {
 
 namespace {
 
-// Row by row through the glyph's own bytes: a text is drawn with every frame, and finding
-// each pixel's bit from the glyph's whole bitmap was most of the time its drawing took.
+// Row by row through the glyph's bytes: a text is drawn with every frame, and finding each
+// pixel's row again from the glyph's whole bitmap was most of the time its drawing took.
 void DrawGlyph(host::Frame& frame, const Glyph& glyph, int height, std::int64_t left,
                std::int64_t top, std::uint32_t colour) {
     const ClipRange rows = ClipToAxis(top, height, frame.height);
     const ClipRange columns = ClipToAxis(left, glyph.width, frame.width);
     if (columns.last <= columns.first)
         return;
-    const auto rowBytes = static_cast<std::size_t>((glyph.width + 7) / 8);
     const auto first = static_cast<std::size_t>(columns.first);
     const auto last = static_cast<std::size_t>(columns.last);
     for (std::int64_t row = rows.first; row < rows.last; ++row) {
-        const std::uint8_t* bits = glyph.bits.data() + static_cast<std::size_t>(row) * rowBytes;
+        const std::uint8_t* bits = glyph.Row(static_cast<int>(row));
         std::uint32_t* pixels = frame.pixels + (top + row) * frame.width + left;
         for (std::size_t column = first; column < last; ++column)
-            if ((bits[column / 8] >> (7 - column % 8)) & 1)
+            if (Glyph::InkIn(bits, column))
                 pixels[column] = colour;
     }
 }
